@@ -1,0 +1,27 @@
+// Numeric run-time services shared by both evaluators: integer rounding and
+// division with the standard errors, and the process-wide random generator.
+#pragma once
+#include <cstdint>
+
+namespace vesk {
+
+// Nearest 32-bit integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4,
+// -2.5 -> -2). Throws Error 6 when the result lies outside the 32-bit range
+// (NaN included).
+int32_t roundToInt32(double v);
+
+// 32-bit integer division truncated toward zero, and its remainder (which has
+// the sign of the dividend). Throw Error 11 for a zero divisor and Error 6
+// when the quotient does not fit (INT32_MIN / -1).
+int32_t intDivide(int32_t dividend, int32_t divisor);
+int32_t intRemainder(int32_t dividend, int32_t divisor);
+
+// The one pseudo-random generator of the process; never seeded from the clock,
+// so every process starts the same sequence. Values are single precision in
+// [0, 1).
+//   x < 0: restart the sequence at a point derived from x (same x, same value);
+//   x = 0: the value returned last;
+//   x > 0: the next value of the sequence.
+float randomNumber(double x = 1.0);
+
+}  // namespace vesk

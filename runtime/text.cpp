@@ -1,0 +1,90 @@
+#include "text.h"
+
+namespace vesk {
+
+char16_t lowerChar(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return char16_t(c + 32);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 32);
+  return c;
+}
+
+char16_t upperChar(char16_t c) {
+  if (c >= u'a' && c <= u'z') return char16_t(c - 32);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 32);
+  return c;
+}
+
+Text lower(TextView s) {
+  Text r(s);
+  for (auto& c : r) c = lowerChar(c);
+  return r;
+}
+
+Text upper(TextView s) {
+  Text r(s);
+  for (auto& c : r) c = upperChar(c);
+  return r;
+}
+
+bool equalsNoCase(TextView a, TextView b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lowerChar(a[i]) != lowerChar(b[i])) return false;
+  return true;
+}
+
+Text decimal(int64_t n) {
+  // Work on the unsigned magnitude so INT64_MIN needs no special case.
+  uint64_t m = n < 0 ? 0 - uint64_t(n) : uint64_t(n);
+  char16_t buf[24];
+  int i = 24;
+  do { buf[--i] = char16_t(u'0' + m % 10); m /= 10; } while (m);
+  if (n < 0) buf[--i] = u'-';
+  return Text(buf + i, buf + 24);
+}
+
+Text fromUtf8(std::string_view s) {
+  Text r;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = s[i];
+    uint32_t cp; int len;
+    if (c < 0x80) { cp = c; len = 1; }
+    else if ((c >> 5) == 6) { cp = c & 0x1F; len = 2; }
+    else if ((c >> 4) == 14) { cp = c & 0x0F; len = 3; }
+    else if ((c >> 3) == 30) { cp = c & 0x07; len = 4; }
+    else { r += u'\uFFFD'; ++i; continue; }
+    if (i + len > s.size()) { r += u'\uFFFD'; break; }
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+    i += len;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      r += char16_t(0xD800 + (cp >> 10));
+      r += char16_t(0xDC00 + (cp & 0x3FF));
+    } else {
+      r += char16_t(cp);
+    }
+  }
+  return r;
+}
+
+std::string toUtf8(TextView s) {
+  std::string r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    uint32_t cp = s[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (cp < 0x80) r += char(cp);
+    else if (cp < 0x800) { r += char(0xC0 | (cp >> 6)); r += char(0x80 | (cp & 0x3F)); }
+    else if (cp < 0x10000) {
+      r += char(0xE0 | (cp >> 12)); r += char(0x80 | ((cp >> 6) & 0x3F)); r += char(0x80 | (cp & 0x3F));
+    } else {
+      r += char(0xF0 | (cp >> 18)); r += char(0x80 | ((cp >> 12) & 0x3F));
+      r += char(0x80 | ((cp >> 6) & 0x3F)); r += char(0x80 | (cp & 0x3F));
+    }
+  }
+  return r;
+}
+
+}  // namespace vesk
