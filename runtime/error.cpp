@@ -15,6 +15,7 @@ Text standardDescription(int32_t number) {
     case errors::DivisionByZero: return u"Division by zero";
     case errors::TypeMismatch: return u"Type mismatch";
     case errors::OutOfStack: return u"Out of stack space";
+    case errors::ObjectNotSet: return u"Object variable or With block variable not set";
     case errors::CantCreateObject: return u"ActiveX component can't create object";
     case errors::NotImplemented: return u"Object doesn't support this action";
     default: return u"Application-defined or object-defined error";

@@ -32,6 +32,7 @@ constexpr int32_t OutOfMemory = 7;
 constexpr int32_t DivisionByZero = 11;
 constexpr int32_t TypeMismatch = 13;
 constexpr int32_t OutOfStack = 28;
+constexpr int32_t ObjectNotSet = 91;
 constexpr int32_t CantCreateObject = 429;
 constexpr int32_t NotImplemented = 445;  // "Object doesn't support this action"
 }  // namespace errors

@@ -1,0 +1,163 @@
+// The host's process-wide state and the operations of the host object over it.
+// Portable: everything the host needs of Windows, COM, plug-ins and the settings
+// module comes through the three interfaces below, so the logic is tested natively.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runtime/error.h"
+#include "runtime/text.h"
+
+namespace vesk {
+
+// What the host needs of a plug-in object (_IBasePlugin). The object is
+// released when the last PluginRef to it lets go. Failures throw Error.
+class PluginObject {
+ public:
+  virtual ~PluginObject() = default;
+  virtual int32_t StartPlugin(Text& name) = 0;
+  virtual void StopPlugin() = 0;
+  virtual void Bang(const Text& name, const Text& arguments) = 0;
+};
+using PluginRef = std::shared_ptr<PluginObject>;
+
+// What the host needs of the settings module (_ISettings). Failures throw Error.
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual void InitSettings(Text& command) = 0;
+  virtual void SetKey(const Text& section, const Text& key, const Text& value) = 0;
+  virtual Text GetKey(const Text& section, const Text& key) = 0;
+  virtual void DelKey(const Text& section, Text& key) = 0;
+  virtual void DelSection(const Text& section) = 0;
+  virtual void CreateSection(const Text& section) = 0;
+  // The section names that stand at positions 1 to the upper bound; none for
+  // upper bound 0, an empty array or no array.
+  virtual std::vector<Text> GetSections() = 0;
+  // The key names at positions 0 to one below the upper bound.
+  virtual std::vector<Text> GetKeys(const Text& section) = 0;
+};
+
+struct WindowRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The Windows services the host logic calls. The product implements them with
+// the real functions; native tests with fakes.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Creates "<module>.CPlugin" through COM and asks for _IBasePlugin. Throws
+  // Error 429 when no class is registered under the identifier.
+  virtual PluginRef CreatePlugin(const Text& progId) = 0;
+  // CServer.RegisterComponent: status 0, -1, -2 or -3.
+  virtual int32_t RegisterComponent(const Text& fileName, int32_t regFunction) = 0;
+  // A one-line input prompt (dispatches messages while open); empty text when
+  // cancelled.
+  virtual Text InputBox(const Text& prompt, const Text& title, const Text& defaultText) = 0;
+  // ShellExecuteEx with the verb "open": 0 on success, else the shell's hInstApp.
+  virtual int32_t ShellOpen(const Text& file, const Text& folder, int32_t show) = 0;
+  virtual void ShutdownDialog() = 0;
+  virtual void ShowAbout() = 0;
+  virtual void SetSysColor(int32_t index, uint32_t color) = 0;
+  virtual uint32_t GetSysColor(int32_t index) = 0;
+  virtual int32_t DesktopWindow() = 0;  // GetDesktopWindow
+  virtual bool GetWindowRect(int32_t hwnd, WindowRect& rect) = 0;
+  // GetSpecialFolder: true when the folder has a file-system path; `path` is
+  // written only when that path is not empty.
+  virtual bool GetSpecialFolder(int32_t owner, int32_t csidl, Text& path) = 0;
+  virtual int32_t ScreenWidth() = 0;
+  virtual int32_t ScreenHeight() = 0;
+  virtual Text ProgramFolder() = 0;  // without a trailing "\"
+};
+
+// One loaded plug-in instance. `Serial` identifies the entry for walks that
+// must not visit an entry removed meanwhile.
+struct PluginEntry {
+  Text Name;
+  PluginRef Plugin;
+  int32_t Window = 0;
+  uint64_t Serial = 0;
+};
+
+// One registered bang word.
+struct BangEntry {
+  Text Bang;
+  Text Owner;
+  uint64_t Serial = 0;
+};
+
+struct ColorName {
+  Text Name;
+  int32_t Index = 0;
+};
+
+constexpr int32_t VersionMajor = 1;
+constexpr int32_t VersionMinor = 20;
+constexpr int32_t VersionRevision = 71;
+
+// The process-wide host state. Tables hold real entries only: the empty
+// placeholder of position 0 shows only as element 0 of LoadedPlugins.
+class Host {
+ public:
+  explicit Host(Platform& platform) : platform_(platform) {}
+  Platform& platform() { return platform_; }
+
+  SettingsStore* Settings = nullptr;  // the current cycle's settings module
+  bool ServerAlive = false;           // the cycle's host object `Server` exists
+  bool QuitRequested = false;
+  bool ReloadRequested = false;
+  int32_t DesktopWindow = 0;
+  std::vector<PluginEntry> Plugins;
+  std::vector<BangEntry> Bangs;
+  std::vector<Text> LogBuffer;
+  std::vector<ColorName> ColorNames;
+  // Description of the error whose number LoadPlugin returned last.
+  Text LastLoadError;
+
+  // Empties the plug-in, bang, log and colour-name tables (start of a cycle).
+  void ResetTables();
+
+  // Command language.
+  void Execute(const Text& textline);
+  void RegisterBang(const Text& provider, const Text& name);
+
+  // Plug-in table.
+  int32_t LoadPlugin(Text& name, const Text& plugin);
+  void UnloadPlugin(const Text& name);
+  void UnloadPlugins();
+  std::vector<PluginRef> LoadedPlugins();  // element 0 empty, then one per entry
+  PluginEntry* FindPlugin(TextView name);   // first entry of that name, or null
+
+  // Settings facade.
+  SettingsStore& settings();  // throws Error 91 between cycles
+  Text GetKey(const Text& section, const Text& key);
+  Text GetKeyEx(const Text& section, const Text& key, const Text& defaultText);
+  Text GetRawKey(const Text& section, const Text& key);
+  bool evalBool(const Text& what);
+  double evalNum(const Text& what);
+  Text Version();
+  void SetDesktop(int32_t hwnd);
+  int32_t GetDesktop();
+
+  // Variables and colour names.
+  Text ExpandVariables(const Text& text);
+  int32_t GetColorIndex(TextView name);
+
+  uint64_t nextSerial() { return ++serial_; }
+
+ private:
+  void ExecuteBang(const Text& piece);
+  void RunFile(const Text& file, const Text& folder, int32_t show);
+
+  Platform& platform_;
+  uint64_t serial_ = 0;
+  int reportingMissingOwner_ = 0;
+};
+
+// Path helpers: only "\" separates.
+Text GetFileName(TextView path);  // text after the last "\"
+Text GetFilePath(TextView path);  // text up to and including the last "\"
+
+}  // namespace vesk
