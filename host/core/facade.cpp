@@ -1,17 +1,47 @@
+// The settings facade and the small operations of the host object that keep
+// no table: truth words, numbers, version and the published desktop window.
 #include "host/core/host.h"
 #include "host/core/not_built.h"
 
 namespace vesk {
+
 SettingsStore& Host::settings() {
   if (!Settings) throw standardError(errors::ObjectNotSet);
   return *Settings;
 }
+
 Text Host::GetKey(const Text& s, const Text& k) { return ExpandVariables(settings().GetKey(s, k)); }
-Text Host::GetKeyEx(const Text&, const Text&, const Text&) { notBuilt(u"GetKeyEx"); }
+
+Text Host::GetKeyEx(const Text& s, const Text& k, const Text&) {
+  Text value = GetKey(s, k);
+  return value.empty() ? Text(u"0") : value;
+}
+
 Text Host::GetRawKey(const Text& s, const Text& k) { return settings().GetKey(s, k); }
-bool Host::evalBool(const Text&) { notBuilt(u"evalBool"); }
+
+bool Host::evalBool(const Text& what) {
+  // The words are read afresh on every call: "bool1", "bool2", ... up to the
+  // first empty one; with no "bool1" at all, "1" is the only truth word.
+  SettingsStore& store = settings();
+  std::vector<Text> words;
+  for (int64_t n = 1;; ++n) {
+    Text word = store.GetKey(u"vesk", u"bool" + decimal(n));
+    if (word.empty()) break;
+    words.push_back(lower(word));
+  }
+  if (words.empty()) words.push_back(u"1");
+  const Text wanted = lower(what);
+  for (const Text& w : words)
+    if (w == wanted) return true;
+  return false;
+}
+
 double Host::evalNum(const Text&) { notBuilt(u"evalNum"); }
+
 Text Host::Version() { return decimal(VersionMajor) + u"." + decimal(VersionMinor); }
+
 void Host::SetDesktop(int32_t hwnd) { DesktopWindow = hwnd; }
+
 int32_t Host::GetDesktop() { return DesktopWindow ? DesktopWindow : platform_.DesktopWindow(); }
+
 }  // namespace vesk

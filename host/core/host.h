@@ -149,11 +149,13 @@ class Host {
 
  private:
   void ExecuteBang(const Text& piece);
+  void DispatchBang(const Text& word, const Text& arguments);
   void RunFile(const Text& file, const Text& folder, int32_t show);
 
   Platform& platform_;
   uint64_t serial_ = 0;
   int reportingMissingOwner_ = 0;
+  uint64_t logReplays_ = 0;  // counts replays of LogBuffer, to notice a nested one
 };
 
 // Path helpers: only "\" separates.

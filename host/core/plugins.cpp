@@ -1,11 +1,141 @@
+// The plug-in table: loading, starting, stopping and releasing instances.
+// Plug-ins may call back into every operation here while one of them is
+// under way, so entries are found again by serial after each plug-in call.
+#include <algorithm>
+#include <exception>
+
 #include "host/core/host.h"
-#include "host/core/not_built.h"
 
 namespace vesk {
-void Host::ResetTables() { Plugins.clear(); Bangs.clear(); LogBuffer.clear(); ColorNames.clear(); }
-int32_t Host::LoadPlugin(Text&, const Text&) { notBuilt(u"LoadPlugin"); }
-void Host::UnloadPlugin(const Text&) { notBuilt(u"UnloadPlugin"); }
-void Host::UnloadPlugins() {}
-std::vector<PluginRef> Host::LoadedPlugins() { return {nullptr}; }
-PluginEntry* Host::FindPlugin(TextView) { return nullptr; }
+namespace {
+
+PluginEntry* EntryBySerial(std::vector<PluginEntry>& plugins, uint64_t serial) {
+  for (PluginEntry& e : plugins)
+    if (e.Serial == serial) return &e;
+  return nullptr;
+}
+
+// "<file name up to its first dot>.CPlugin"; only "\" separates folders.
+Text ProgIdOf(const Text& module) {
+  Text name = GetFileName(module);
+  return name.substr(0, name.find(u'.')) + u".CPlugin";
+}
+
+}  // namespace
+
+void Host::ResetTables() {
+  // Releasing an object may call back into the host: let it find the new,
+  // empty tables rather than vectors half-way through destruction.
+  std::vector<PluginEntry> plugins;
+  plugins.swap(Plugins);
+  Bangs.clear();
+  LogBuffer.clear();
+  ColorNames.clear();
+}
+
+int32_t Host::LoadPlugin(Text& name, const Text& plugin) {
+  const Text module = plugin;
+  const Text progId = ProgIdOf(module);
+  // Loading never fails towards its caller; its log lines may.
+  auto log = [this](const Text& line) {
+    try {
+      Execute(line);
+    } catch (const std::exception&) {
+    }
+  };
+
+  PluginRef object;
+  for (bool registered = false;;) {
+    try {
+      object = platform_.CreatePlugin(progId);
+      if (!object) throw standardError(errors::ObjectNotSet);
+      break;
+    } catch (const Error& e) {
+      if (e.number() != errors::CantCreateObject || registered) {
+        LastLoadError = e.description();
+        return e.number();
+      }
+    }
+    registered = true;
+    const int32_t status = platform_.RegisterComponent(module, 1);
+    if (status == 0) continue;
+    const char16_t* reason = status == -1   ? u"File Could Not Be Loaded Into Memory Space"
+                             : status == -2 ? u"Not A Valid ActiveX Component"
+                                            : u"ActiveX Component Registration Failed";
+    log(u"!log Error while loading " + name + u", " + reason);
+    return 0;
+  }
+
+  if (name.empty()) {
+    try {
+      name = platform_.InputBox(u"Please name this instance", u"Load plugin", Text());
+    } catch (const std::exception&) {
+      name.clear();
+    }
+    if (name.empty()) return -1;  // the object goes without a call
+  }
+  const Text instance = name;
+  const uint64_t serial = nextSerial();
+  Plugins.push_back({instance, object, 0, serial});
+
+  int32_t window = 0;
+  try {
+    Text startName = instance;  // the plug-in's own copy
+    window = object->StartPlugin(startName);
+  } catch (const std::exception&) {
+    window = 0;
+  }
+  if (PluginEntry* entry = EntryBySerial(Plugins, serial)) entry->Window = window;
+
+  log(u"!log Loaded module " + module + u" as " + instance);
+  return 0;
+}
+
+void Host::UnloadPlugin(const Text& name) {
+  const Text instance = name;
+  PluginEntry* entry = FindPlugin(instance);
+  if (!entry) {
+    Execute(u"!log There is no module loaded with the name " + instance);
+    return;
+  }
+  const uint64_t serial = entry->Serial;
+  if (PluginRef object = entry->Plugin) {
+    object->StopPlugin();  // a failure leaves the instance as it was
+    if ((entry = EntryBySerial(Plugins, serial))) entry->Plugin.reset();
+  }
+  std::erase_if(Bangs, [&](const BangEntry& b) { return equalsNoCase(b.Owner, instance); });
+  std::erase_if(Plugins, [&](const PluginEntry& e) { return e.Serial == serial; });
+  Execute(u"!log Unloaded " + instance);
+}
+
+void Host::UnloadPlugins() {
+  std::vector<uint64_t> serials;
+  for (const PluginEntry& e : Plugins) serials.push_back(e.Serial);
+  for (uint64_t serial : serials) {
+    PluginEntry* entry = EntryBySerial(Plugins, serial);
+    if (!entry || !entry->Plugin) continue;
+    PluginRef object = entry->Plugin;
+    try {
+      object->StopPlugin();
+    } catch (const std::exception&) {
+    }
+    if ((entry = EntryBySerial(Plugins, serial))) entry->Plugin.reset();
+  }
+  // Instances loaded during the walk go here, without StopPlugin.
+  std::vector<PluginEntry> rest;
+  rest.swap(Plugins);
+}
+
+std::vector<PluginRef> Host::LoadedPlugins() {
+  std::vector<PluginRef> list{nullptr};
+  for (const PluginEntry& e : Plugins) list.push_back(e.Plugin);
+  return list;
+}
+
+PluginEntry* Host::FindPlugin(TextView name) {
+  for (PluginEntry& e : Plugins)
+    if (equalsNoCase(e.Name, name)) return &e;
+  return nullptr;
+}
+
 }  // namespace vesk
