@@ -1,0 +1,13 @@
+// What the program knows of itself: its command line and whether it runs twice.
+#pragma once
+#include "runtime/text.h"
+
+namespace vesk::win32 {
+// The command line's argument text: everything after the program's own name
+// and the blanks that follow it, unchanged otherwise.
+Text CommandArguments();
+Text CommandArguments(const char16_t* commandLine);
+// True when another copy of the program already runs. The first copy keeps its
+// named mutex for the life of the process.
+bool AnotherCopyRuns();
+}  // namespace vesk::win32

@@ -1,0 +1,105 @@
+#include "host/win32/platform_win32.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "host/core/not_built.h"
+#include "host/win32/ansi_text.h"
+#include "host/win32/com_setup.h"
+#include "host/win32/input_box.h"
+#include "host/win32/register_component.h"
+#include "host/win32/shell_ordinals.h"
+
+namespace vesk::win32 {
+
+namespace {
+HWND toHwnd(int32_t h) { return reinterpret_cast<HWND>(static_cast<intptr_t>(h)); }
+int32_t fromHwnd(HWND h) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(h)); }
+}  // namespace
+
+PluginRef WinPlatform::CreatePlugin(const Text& progId) { return CreatePluginObject(progId); }
+
+int32_t WinPlatform::RegisterComponent(const Text& fileName, int32_t regFunction) {
+  return win32::RegisterComponent(fileName, regFunction);
+}
+
+Text WinPlatform::InputBox(const Text& prompt, const Text& title, const Text& defaultText) {
+  return win32::InputBox(prompt, title, defaultText);
+}
+
+static_assert(sizeof(SHELLEXECUTEINFOA) == 60, "the shell expects the 32-bit record");
+
+int32_t WinPlatform::ShellOpen(const Text& file, const Text& folder, int32_t show) {
+  const std::string f = toAnsi(file), d = toAnsi(folder);
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.hwnd = GetActiveWindow();
+  info.lpVerb = "open";
+  info.lpFile = f.c_str();
+  info.lpParameters = "";
+  info.lpDirectory = d.c_str();
+  info.nShow = show;
+  if (ShellExecuteExA(&info)) {
+    if (info.hProcess) CloseHandle(info.hProcess);
+    return 0;
+  }
+  // 0 would read as success: a failure that reports no reason is still one.
+  auto reason = static_cast<int32_t>(reinterpret_cast<intptr_t>(info.hInstApp));
+  return reason != 0 ? reason : -1;
+}
+
+void WinPlatform::ShutdownDialog() { win32::ShutdownDialog(nullptr); }
+
+void WinPlatform::ShowAbout() { notBuilt(u"!about (the information window)"); }
+
+void WinPlatform::SetSysColor(int32_t index, uint32_t color) {
+  INT element = index;
+  COLORREF value = color;
+  SetSysColors(1, &element, &value);
+}
+
+uint32_t WinPlatform::GetSysColor(int32_t index) { return ::GetSysColor(index); }
+
+int32_t WinPlatform::DesktopWindow() { return fromHwnd(GetDesktopWindow()); }
+
+bool WinPlatform::GetWindowRect(int32_t hwnd, WindowRect& rect) {
+  RECT r;
+  if (!::GetWindowRect(toHwnd(hwnd), &r)) return false;
+  rect = {int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)};
+  return true;
+}
+
+bool WinPlatform::GetSpecialFolder(int32_t owner, int32_t csidl, Text& path) {
+  LPITEMIDLIST list = nullptr;
+  if (SHGetSpecialFolderLocation(toHwnd(owner), csidl, &list) != 0) return false;
+  char buffer[260] = {};
+  const BOOL found = SHGetPathFromIDListA(list, buffer);
+  CoTaskMemFree(list);
+  if (found != TRUE) return false;
+  Text p = fromAnsi(buffer);
+  if (!p.empty()) path = p;
+  return true;
+}
+
+int32_t WinPlatform::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int32_t WinPlatform::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+Text WinPlatform::ProgramFolder() { return ExecutableFolder(); }
+
+Text ExecutableFolder() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+    if (n < buffer.size()) {
+      Text path(reinterpret_cast<const char16_t*>(buffer.data()), n);
+      auto cut = path.rfind(u'\\');
+      return cut == Text::npos ? Text() : path.substr(0, cut);
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace vesk::win32

@@ -1,0 +1,28 @@
+// The host core's view of Windows, implemented with the real functions.
+#pragma once
+#include "host/core/host.h"
+
+namespace vesk::win32 {
+
+class WinPlatform : public Platform {
+ public:
+  PluginRef CreatePlugin(const Text& progId) override;
+  int32_t RegisterComponent(const Text& fileName, int32_t regFunction) override;
+  Text InputBox(const Text& prompt, const Text& title, const Text& defaultText) override;
+  int32_t ShellOpen(const Text& file, const Text& folder, int32_t show) override;
+  void ShutdownDialog() override;
+  void ShowAbout() override;
+  void SetSysColor(int32_t index, uint32_t color) override;
+  uint32_t GetSysColor(int32_t index) override;
+  int32_t DesktopWindow() override;
+  bool GetWindowRect(int32_t hwnd, WindowRect& rect) override;
+  bool GetSpecialFolder(int32_t owner, int32_t csidl, Text& path) override;
+  int32_t ScreenWidth() override;
+  int32_t ScreenHeight() override;
+  Text ProgramFolder() override;
+};
+
+// The folder of the running executable, without a trailing "\".
+Text ExecutableFolder();
+
+}  // namespace vesk::win32
