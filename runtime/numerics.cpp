@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "error.h"
 
@@ -24,6 +25,14 @@ int32_t intRemainder(int32_t dividend, int32_t divisor) {
   if (divisor == 0) throw standardError(errors::DivisionByZero);
   if (divisor == -1) return 0;
   return dividend % divisor;
+}
+
+double power(double base, double exponent) {
+  if (exponent == 0 || base == 1) return 1.0;  // even with a NaN on the other side
+  if (std::isnan(base) || std::isnan(exponent)) return std::numeric_limits<double>::quiet_NaN();
+  if (base < 0 && std::isfinite(exponent) && exponent != std::trunc(exponent))
+    throw standardError(errors::InvalidArgument);
+  return std::pow(base, exponent);
 }
 
 namespace {

@@ -16,6 +16,13 @@ int32_t roundToInt32(double v);
 int32_t intDivide(int32_t dividend, int32_t divisor);
 int32_t intRemainder(int32_t dividend, int32_t divisor);
 
+// The power function of both evaluators. Throws Error 5 for a negative base
+// with a finite exponent that is not a whole number; everything else follows
+// IEEE pow (0 to a negative power is an infinity, overflow an infinity). The
+// special operands are decided here, not by the C run-time, so every build
+// gives the same values.
+double power(double base, double exponent);
+
 // The one pseudo-random generator of the process; never seeded from the clock,
 // so every process starts the same sequence. Values are single precision in
 // [0, 1).
