@@ -100,7 +100,10 @@ void Host::UnloadPlugin(const Text& name) {
   }
   const uint64_t serial = entry->Serial;
   if (PluginRef object = entry->Plugin) {
-    object->StopPlugin();  // a failure leaves the instance as it was
+    // An instance that unloads itself from its own StopPlugin is not stopped
+    // a second time (that would never end): it is only taken out.
+    if (std::find(stopping_.begin(), stopping_.end(), serial) == stopping_.end())
+      StopEntry(object, serial);  // a failure leaves the instance as it was
     if ((entry = EntryBySerial(Plugins, serial))) entry->Plugin.reset();
   }
   std::erase_if(Bangs, [&](const BangEntry& b) { return equalsNoCase(b.Owner, instance); });
@@ -116,7 +119,7 @@ void Host::UnloadPlugins() {
     if (!entry || !entry->Plugin) continue;
     PluginRef object = entry->Plugin;
     try {
-      object->StopPlugin();
+      StopEntry(object, serial);
     } catch (const std::exception&) {
     }
     if ((entry = EntryBySerial(Plugins, serial))) entry->Plugin.reset();
@@ -124,6 +127,15 @@ void Host::UnloadPlugins() {
   // Instances loaded during the walk go here, without StopPlugin.
   std::vector<PluginEntry> rest;
   rest.swap(Plugins);
+}
+
+void Host::StopEntry(PluginRef plugin, uint64_t serial) {
+  stopping_.push_back(serial);
+  struct Done {
+    std::vector<uint64_t>& list;
+    ~Done() { list.pop_back(); }
+  } done{stopping_};
+  plugin->StopPlugin();
 }
 
 std::vector<PluginRef> Host::LoadedPlugins() {

@@ -276,6 +276,25 @@ TEST_F(PluginTest, UnloadPluginsUnderReentry) {
   EXPECT_THAT(host.Plugins, IsEmpty());
 }
 
+TEST_F(PluginTest, InstanceUnloadingItselfFromItsStopIsStoppedOnce) {
+  for (bool all : {false, true}) {
+    host.ResetTables();
+    add("self")->onStop = [this] { host.UnloadPlugin(u"self"); };
+    reg("self", "!x");
+    add("other");
+    take();
+    if (all)
+      host.UnloadPlugins();
+    else
+      host.UnloadPlugin(u"self");
+    Journal expected{"self.Stop", "self.Release"};
+    if (all) expected.insert(expected.end(), {"other.Stop", "other.Release"});
+    EXPECT_EQ(take(), expected) << (all ? "all" : "one");
+    EXPECT_EQ(host.Plugins.size(), all ? 0u : 1u);
+    EXPECT_TRUE(host.Bangs.empty());
+  }
+}
+
 TEST_F(PluginTest, ResetTablesEmptiesEveryTable) {
   add("a");
   reg("a", "!x");
