@@ -1,0 +1,110 @@
+// The program's start as a user meets it: the verbs, one copy only, and the
+// settings module that cannot be had.
+#include <gtest/gtest.h>
+#include <shlwapi.h>
+
+#include "tests/wine/harness.h"
+
+using namespace vesk::wine;
+
+namespace {
+
+// The settings module's class is forgotten, so the host has to register it.
+void forgetSettingsModule() {
+  SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Classes\\settings.CSettings");
+  SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Classes\\settings.CSettings");
+}
+
+// A copy of vesk.exe in a folder without settings.dll.
+std::string lonelyCopy(const Scratch& scratch) {
+  const std::string exe = scratch.path() + "\\vesk.exe";
+  CopyFileA((binFolder() + "vesk.exe").c_str(), exe.c_str(), FALSE);
+  return exe;
+}
+
+const char* const NoSettingsText = "Couldn't load settings.dll, this module is needed to run vesk.";
+const char* const NoSettingsTitle = "error loading settings.dll";
+
+TEST(Verbs, InstallAndUninstallEndTheProcessAtOnce) {
+  Scratch scratch;
+  Journal journal(scratch.path() + "\\journal.txt");
+  for (const char* verb : {"install", "UNINSTALL", "Install"}) {
+    HostProcess host(binFolder() + "vesk.exe", verb, journal);
+    ASSERT_TRUE(host.waitExit()) << verb;
+    EXPECT_EQ(host.exitCode(), 0u) << verb;
+  }
+  EXPECT_TRUE(journal.lines().empty()) << journal.dump();
+}
+
+TEST(Verbs, VersionShowsTheBoxThenStartsNormally) {
+  Scratch scratch;
+  Journal journal(scratch.path() + "\\journal.txt");
+  forgetSettingsModule();
+  HostProcess host(lonelyCopy(scratch), "VERSION", journal);
+  Dialog box = waitForDialog("vesk");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box.text, "vesk version 1.20 (build 71)");
+  EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+  EXPECT_FALSE(box.hasIcon);
+  EXPECT_FALSE(dialogShown(NoSettingsTitle)) << "the start waits for the box";
+  box.press("OK");
+  // The normal start follows: here it finds no settings module.
+  Dialog next = waitForDialog(NoSettingsTitle);
+  ASSERT_TRUE(next);
+  next.press("OK");
+  EXPECT_TRUE(host.waitExit());
+}
+
+TEST(Verbs, OnlyTheWholeTextIsAVerb) {
+  Scratch scratch;
+  Journal journal(scratch.path() + "\\journal.txt");
+  forgetSettingsModule();
+  for (const char* arguments : {"version more", "install  ", "version2"}) {
+    HostProcess host(lonelyCopy(scratch), arguments, journal);
+    Dialog box = waitForDialog(NoSettingsTitle);
+    ASSERT_TRUE(box) << arguments;
+    EXPECT_FALSE(dialogShown("vesk")) << arguments;
+    box.press("OK");
+    EXPECT_TRUE(host.waitExit()) << arguments;
+  }
+}
+
+TEST(SettingsModule, MissingModuleEndsTheProgramWithABox) {
+  Scratch scratch;
+  Journal journal(scratch.path() + "\\journal.txt");
+  forgetSettingsModule();
+  HostProcess host(lonelyCopy(scratch), "", journal);
+  Dialog box = waitForDialog(NoSettingsTitle);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box.text, NoSettingsText);
+  EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+  EXPECT_TRUE(box.showsIcon(IDI_HAND)) << "the critical-error icon";
+  EXPECT_FALSE(box.showsIcon(IDI_EXCLAMATION));
+  EXPECT_NE(hookWindow(), nullptr) << "the hidden window stands before the first cycle";
+  box.press("OK");
+  EXPECT_TRUE(host.waitExit());
+}
+
+TEST(SingleInstance, SecondCopyEndsSilently) {
+  Scratch scratch;
+  Journal journal(scratch.path() + "\\journal.txt");
+  forgetSettingsModule();
+  const std::string exe = lonelyCopy(scratch);
+  HostProcess first(exe, "", journal);
+  Dialog box = waitForDialog(NoSettingsTitle);  // the first copy now waits in its box
+  ASSERT_TRUE(box);
+  HostProcess second(binFolder() + "vesk.exe", "", journal);
+  ASSERT_TRUE(second.waitExit());
+  EXPECT_EQ(second.exitCode(), 0u);
+  // "version" is served before the test: the box, then the end.
+  HostProcess third(binFolder() + "vesk.exe", "version", journal);
+  Dialog version = waitForDialog("vesk");
+  ASSERT_TRUE(version);
+  version.press("OK");
+  ASSERT_TRUE(third.waitExit());
+  EXPECT_TRUE(first.running()) << "the first copy is untouched";
+  box.press("OK");
+  EXPECT_TRUE(first.waitExit());
+}
+
+}  // namespace
