@@ -10,6 +10,7 @@
 #include "host/win32/color_scheme.h"
 #include "host/win32/com_setup.h"
 #include "host/win32/hook_window.h"
+#include "host/win32/message_box_sink.h"
 #include "host/win32/platform_win32.h"
 #include "host/win32/shell_ordinals.h"
 
@@ -212,6 +213,8 @@ void RunCycle(Host& host, const Text& arguments) {
 
   static WinPlatform platform;
   static Host host(platform);
+  static MessageBoxSink boxes;
+  setDefaultMessageSink(&boxes);
   SetHookHost(&host);
   StartComServer(host);
   HWND window = HookShell();

@@ -236,6 +236,27 @@ bool Dialog::type(const std::string& text) const {
   return edit && SendMessageA(edit, WM_SETTEXT, 0, LPARAM(text.c_str()));
 }
 
+std::vector<std::string> runScript(const Scratch& scratch, const std::string& script) {
+  const std::string file = scratch.write("client.vbs", script);
+  const std::string output = scratch.path() + "\\client.out";
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE out = CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = si.hStdError = out;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  std::string line = "cscript.exe //nologo \"" + file + "\"";
+  PROCESS_INFORMATION pi{};
+  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    WaitForSingleObject(pi.hProcess, Patience * 3);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  CloseHandle(out);
+  return Journal(output).lines();
+}
+
 HWND hookWindow() { return FindWindowA("frmSubclass", "vesk.subclass"); }
 
 VARIANT text(const std::string& s) {

@@ -94,6 +94,9 @@ struct Dialog {
 Dialog waitForDialog(const std::string& title, DWORD ms = Patience);
 bool dialogShown(const std::string& title);
 
+// Runs a VBScript with Wine's cscript and returns the lines it echoed.
+std::vector<std::string> runScript(const Scratch& scratch, const std::string& script);
+
 // The host's hidden window, or null.
 HWND hookWindow();
 
