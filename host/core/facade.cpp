@@ -1,7 +1,7 @@
 // The settings facade and the small operations of the host object that keep
 // no table: truth words, numbers, version and the published desktop window.
+#include "evaluator/evaluator.h"
 #include "host/core/host.h"
-#include "host/core/not_built.h"
 
 namespace vesk {
 
@@ -36,7 +36,13 @@ bool Host::evalBool(const Text& what) {
   return false;
 }
 
-double Host::evalNum(const Text&) { notBuilt(u"evalNum"); }
+// One evaluator per call; its error code stays with it: a failed evaluation
+// hands back whatever value it ended with.
+double Host::evalNum(const Text& what) {
+  Evaluator evaluator;
+  evaluator.Expression(what);
+  return evaluator.Result();
+}
 
 Text Host::Version() { return decimal(VersionMajor) + u"." + decimal(VersionMinor); }
 

@@ -82,6 +82,15 @@ TEST_F(FacadeTest, DesktopWindowOutlivesTheCycle) {
   EXPECT_EQ(host.DesktopWindow, 0);
 }
 
+TEST_F(FacadeTest, NumbersComeFromAFreshEvaluatorWithoutItsErrorCode) {
+  EXPECT_EQ(host.evalNum(u"2 * (3+4)"), 14.0);
+  EXPECT_EQ(host.evalNum(u"10/4"), 2.5);
+  // A failed evaluation is no failure of the call; nothing carries over.
+  EXPECT_NO_THROW(host.evalNum(u"1+"));
+  EXPECT_NO_THROW(host.evalNum(u"(("));
+  EXPECT_EQ(host.evalNum(u"1+1"), 2.0);
+}
+
 TEST_F(FacadeTest, VersionIsMajorDotMinor) { EXPECT_EQ(host.Version(), u"1.20"); }
 
 }  // namespace
