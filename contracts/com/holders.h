@@ -1,0 +1,166 @@
+// Owners of COM and registry resources: every early exit releases what was
+// taken. Nothing outside this header frees a BSTR, a SAFEARRAY, a VARIANT, an
+// interface pointer or a registry key by hand.
+#pragma once
+#include <windows.h>
+#include <ole2.h>
+#include <oleauto.h>
+
+#include <utility>
+
+#include "runtime/text.h"
+
+namespace vesk::com {
+
+template <class T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(std::nullptr_t) {}
+  explicit ComPtr(T* p, bool addRef = true) : p_(p) {
+    if (p_ && addRef) p_->AddRef();
+  }
+  ComPtr(const ComPtr& o) : ComPtr(o.p_) {}
+  ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  ComPtr& operator=(ComPtr o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+  ~ComPtr() { reset(); }
+
+  // Takes a reference that the caller already owns.
+  static ComPtr adopt(T* p) { return ComPtr(p, false); }
+  void reset() {
+    if (T* p = std::exchange(p_, nullptr)) p->Release();
+  }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  // For out-parameters: releases what is held first.
+  T** put() {
+    reset();
+    return &p_;
+  }
+  void** putVoid() { return reinterpret_cast<void**>(put()); }
+  // Hands the reference to the caller.
+  T* detach() { return std::exchange(p_, nullptr); }
+
+  template <class U>
+  ComPtr<U> query(REFIID iid) const {
+    ComPtr<U> out;
+    if (p_) p_->QueryInterface(iid, out.putVoid());
+    return out;
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
+class Bstr {
+ public:
+  Bstr() = default;
+  explicit Bstr(TextView text)
+      : b_(SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), UINT(text.size()))) {}
+  Bstr(const Bstr& o) : b_(o.b_ ? SysAllocStringLen(o.b_, SysStringLen(o.b_)) : nullptr) {}
+  Bstr(Bstr&& o) noexcept : b_(std::exchange(o.b_, nullptr)) {}
+  Bstr& operator=(Bstr o) noexcept {
+    std::swap(b_, o.b_);
+    return *this;
+  }
+  ~Bstr() { SysFreeString(b_); }
+  static Bstr adopt(BSTR b) {
+    Bstr s;
+    s.b_ = b;
+    return s;
+  }
+  BSTR get() const { return b_; }
+  BSTR* put() {
+    SysFreeString(std::exchange(b_, nullptr));
+    return &b_;
+  }
+  BSTR detach() { return std::exchange(b_, nullptr); }
+  Text text() const;
+
+ private:
+  BSTR b_ = nullptr;
+};
+
+// Text of a BSTR; a null BSTR is empty text.
+inline Text toText(BSTR b) {
+  return b ? Text(reinterpret_cast<const char16_t*>(b), SysStringLen(b)) : Text();
+}
+inline Text Bstr::text() const { return toText(b_); }
+// A new BSTR for an out-parameter; the receiver frees it.
+inline BSTR allocBstr(TextView text) { return Bstr(text).detach(); }
+// Replaces the BSTR behind a by-reference parameter.
+inline void assignBstr(BSTR* slot, TextView text) {
+  BSTR fresh = allocBstr(text);
+  SysFreeString(*slot);
+  *slot = fresh;
+}
+
+class SafeArray {
+ public:
+  SafeArray() = default;
+  explicit SafeArray(SAFEARRAY* a) : a_(a) {}
+  SafeArray(SafeArray&& o) noexcept : a_(std::exchange(o.a_, nullptr)) {}
+  SafeArray& operator=(SafeArray o) noexcept {
+    std::swap(a_, o.a_);
+    return *this;
+  }
+  SafeArray(const SafeArray&) = delete;
+  ~SafeArray() {
+    if (a_) SafeArrayDestroy(a_);
+  }
+  SAFEARRAY* get() const { return a_; }
+  SAFEARRAY** put() {
+    if (a_) SafeArrayDestroy(std::exchange(a_, nullptr));
+    return &a_;
+  }
+  SAFEARRAY* detach() { return std::exchange(a_, nullptr); }
+
+ private:
+  SAFEARRAY* a_ = nullptr;
+};
+
+class Variant {
+ public:
+  Variant() { VariantInit(&v_); }
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+  ~Variant() { VariantClear(&v_); }
+  VARIANT* get() { return &v_; }
+  const VARIANT* get() const { return &v_; }
+  VARIANT* put() {
+    VariantClear(&v_);
+    return &v_;
+  }
+
+ private:
+  VARIANT v_;
+};
+
+class RegKey {
+ public:
+  RegKey() = default;
+  RegKey(RegKey&& o) noexcept : k_(std::exchange(o.k_, nullptr)) {}
+  RegKey& operator=(RegKey o) noexcept {
+    std::swap(k_, o.k_);
+    return *this;
+  }
+  RegKey(const RegKey&) = delete;
+  ~RegKey() {
+    if (k_) RegCloseKey(k_);
+  }
+  HKEY get() const { return k_; }
+  HKEY* put() {
+    if (k_) RegCloseKey(std::exchange(k_, nullptr));
+    return &k_;
+  }
+  explicit operator bool() const { return k_ != nullptr; }
+
+ private:
+  HKEY k_ = nullptr;
+};
+
+}  // namespace vesk::com

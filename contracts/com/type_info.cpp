@@ -1,0 +1,76 @@
+#include "contracts/com/type_info.h"
+
+#include <cstring>
+#include <map>
+
+#include "contracts/com/holders.h"
+#include "contracts/vesk_contract.h"
+
+namespace vesk::com {
+
+namespace {
+struct GuidLess {
+  bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof a) < 0; }
+};
+
+// Leaked on purpose: type infos are served until the process or module ends.
+std::map<GUID, ITypeInfo*, GuidLess>& cache() {
+  static auto* map = new std::map<GUID, ITypeInfo*, GuidLess>;
+  return *map;
+}
+}  // namespace
+
+std::wstring thisModulePath() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&thisModulePath), &module);
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(module, path.data(), DWORD(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+ITypeLib* veskTypeLib() {
+  static ITypeLib* library = [] {
+    ITypeLib* lib = nullptr;
+    if (FAILED(LoadTypeLibEx(thisModulePath().c_str(), REGKIND_NONE, &lib))) {
+      lib = nullptr;
+      if (FAILED(LoadRegTypeLib(LIBID_vesk, contract::LibraryMajor, contract::LibraryMinor, 0, &lib))) lib = nullptr;
+    }
+    return lib;
+  }();
+  return library;
+}
+
+ITypeInfo* interfaceTypeInfo(REFIID iid) {
+  auto& map = cache();
+  if (auto it = map.find(iid); it != map.end()) return it->second;
+  ITypeLib* lib = veskTypeLib();
+  if (!lib) return nullptr;
+  ComPtr<ITypeInfo> info;
+  if (FAILED(lib->GetTypeInfoOfGuid(iid, info.put()))) return nullptr;
+  // A dual interface is listed as its dispatch view; the vtable view is its
+  // implemented type -1.
+  TYPEATTR* attr = nullptr;
+  TYPEKIND kind = TKIND_INTERFACE;
+  if (SUCCEEDED(info->GetTypeAttr(&attr))) {
+    kind = attr->typekind;
+    info->ReleaseTypeAttr(attr);
+  }
+  if (kind == TKIND_DISPATCH) {
+    HREFTYPE ref = 0;
+    ComPtr<ITypeInfo> vtable;
+    if (SUCCEEDED(info->GetRefTypeOfImplType(UINT(-1), &ref)) && SUCCEEDED(info->GetRefTypeInfo(ref, vtable.put())))
+      info = vtable;
+  }
+  ITypeInfo* kept = info.detach();
+  map.emplace(iid, kept);
+  return kept;
+}
+
+}  // namespace vesk::com
