@@ -8,64 +8,65 @@
 
 #include "evaluator/evaluator.h"
 #include "evaluator/local_time.h"
+#include "evaluator/real.h"
 #include "runtime/numerics.h"
 
 namespace vesk {
 
 namespace {
-double Sgn(double y) { return y > 0 ? 1.0 : y < 0 ? -1.0 : 0.0; }
+Real Sgn(Real y) { return y.v > 0 ? 1.0 : y.v < 0 ? -1.0 : 0.0; }
 // A quarter of pi, computed at every use rather than taken from "PI".
-double Q() { return std::atan(1.0); }
+Real Q() { return Atan(1); }
 
 struct FunctionRow {
   const char16_t* name;
-  double (*value)(double x);
+  Real (*value)(Real x);
 };
 
 constexpr FunctionRow FunctionTable[] = {
-    {u"ABS", [](double x) { return std::fabs(x); }},
-    {u"ATN", [](double x) { return std::atan(x); }},
-    {u"COS", [](double x) { return std::cos(x); }},
-    {u"EXP", [](double x) { return std::exp(x); }},
-    {u"FIX", [](double x) { return std::trunc(x); }},
-    {u"INT", [](double x) { return std::floor(x); }},
-    {u"LOG", [](double x) { return std::log(x); }},
-    {u"RND", [](double x) { return static_cast<double>(randomNumber(x)); }},
-    {u"SGN", [](double x) { return Sgn(x); }},
-    {u"SIN", [](double x) { return std::sin(x); }},
-    {u"SQR", [](double x) { return std::sqrt(x); }},
-    {u"TAN", [](double x) { return std::tan(x); }},
-    {u"SEC", [](double x) { return 1 / std::cos(x); }},
-    {u"COSEC", [](double x) { return 1 / std::sin(x); }},
-    {u"COTAN", [](double x) { return 1 / std::tan(x); }},
-    {u"ARCSIN", [](double x) { return std::atan(x / std::sqrt(1 - x * x)); }},
-    {u"ARCCOS", [](double x) { return std::atan(-x / std::sqrt(1 - x * x)) + 2 * Q(); }},
-    {u"ARCSEC", [](double x) { return std::atan(x / std::sqrt(x * x - 1)) + Sgn(x - 1) * 2 * Q(); }},
-    {u"ARCCOSEC", [](double x) { return std::atan(x / std::sqrt(x * x - 1)) + (Sgn(x) - 1) * 2 * Q(); }},
-    {u"ARCCOTAN", [](double x) { return std::atan(x) + 2 * Q(); }},
-    {u"HSIN", [](double x) { return (std::exp(x) - std::exp(-x)) / 2; }},
-    {u"HCOS", [](double x) { return (std::exp(x) + std::exp(-x)) / 2; }},
-    {u"HTAN", [](double x) { return (std::exp(x) - std::exp(-x)) / (std::exp(x) + std::exp(-x)); }},
-    {u"HSEC", [](double x) { return 2 / (std::exp(x) + std::exp(-x)); }},
-    {u"HCOSEC", [](double x) { return 2 / (std::exp(x) - std::exp(-x)); }},
-    {u"HCOTAN", [](double x) { return (std::exp(x) + std::exp(-x)) / (std::exp(x) - std::exp(-x)); }},
-    {u"HARCSIN", [](double x) { return std::log(x + std::sqrt(x * x + 1)); }},
-    {u"HARCCOS", [](double x) { return std::log(x + std::sqrt(x * x - 1)); }},
-    {u"HARCTAN", [](double x) { return std::log((1 + x) / (1 - x)) / 2; }},
-    {u"HARCSEC", [](double x) { return std::log((std::sqrt(1 - x * x) + 1) / x); }},
-    {u"HARCCOSEC", [](double x) { return std::log((Sgn(x) * std::sqrt(x * x + 1) + 1) / x); }},
-    {u"HARCCOTAN", [](double x) { return std::log((x + 1) / (x - 1)) / 2; }},
-    {u"TIMER", [](double) { return CurrentLocalTime().secondsSinceMidnight; }},
-    {u"YEAR", [](double) { return double(CurrentLocalTime().year); }},
-    {u"MONTH", [](double) { return double(CurrentLocalTime().month); }},
-    {u"DAY", [](double) { return double(CurrentLocalTime().day); }},
-    {u"WEEKDAY", [](double) { return double(CurrentLocalTime().weekday); }},
-    {u"HOUR", [](double) { return double(CurrentLocalTime().hour); }},
-    {u"MINUTE", [](double) { return double(CurrentLocalTime().minute); }},
-    {u"SECOND", [](double) { return double(CurrentLocalTime().second); }},
-    {u"PI", [](double) { return 3.14159265358979; }},
-    {u"E", [](double) { return 2.71828182845905; }},
-    {u"ZERO", [](double) { return 0.0; }},
+    {u"ABS", [](Real x) -> Real { return std::fabs(x.v); }},
+    {u"ATN", [](Real x) { return Atan(x); }},
+    {u"COS", [](Real x) { return Cos(x); }},
+    {u"EXP", [](Real x) { return Exp(x); }},
+    {u"FIX", [](Real x) -> Real { return std::trunc(x.v); }},
+    {u"INT", [](Real x) -> Real { return std::floor(x.v); }},
+    {u"LOG", [](Real x) { return Log(x); }},
+    {u"RND", [](Real x) -> Real { return randomNumber(x.v); }},
+    {u"SGN", [](Real x) { return Sgn(x); }},
+    {u"SIN", [](Real x) { return Sin(x); }},
+    {u"SQR", [](Real x) { return Sqrt(x); }},
+    {u"TAN", [](Real x) { return Tan(x); }},
+    {u"SEC", [](Real x) { return 1 / Cos(x); }},
+    {u"COSEC", [](Real x) { return 1 / Sin(x); }},
+    {u"COTAN", [](Real x) { return 1 / Tan(x); }},
+    {u"ARCSIN", [](Real x) { return Atan(x / Sqrt(1 - x * x)); }},
+    {u"ARCCOS", [](Real x) { return Atan(-x / Sqrt(1 - x * x)) + 2 * Q(); }},
+    {u"ARCSEC", [](Real x) { return Atan(x / Sqrt(x * x - 1)) + Sgn(x - 1) * 2 * Q(); }},
+    {u"ARCCOSEC", [](Real x) { return Atan(x / Sqrt(x * x - 1)) + (Sgn(x) - 1) * 2 * Q(); }},
+    {u"ARCCOTAN", [](Real x) { return Atan(x) + 2 * Q(); }},
+    {u"HSIN", [](Real x) { return (Exp(x) - Exp(-x)) / 2; }},
+    {u"HCOS", [](Real x) { return (Exp(x) + Exp(-x)) / 2; }},
+    {u"HTAN", [](Real x) { return (Exp(x) - Exp(-x)) / (Exp(x) + Exp(-x)); }},
+    {u"HSEC", [](Real x) { return 2 / (Exp(x) + Exp(-x)); }},
+    {u"HCOSEC", [](Real x) { return 2 / (Exp(x) - Exp(-x)); }},
+    {u"HCOTAN", [](Real x) { return (Exp(x) + Exp(-x)) / (Exp(x) - Exp(-x)); }},
+    {u"HARCSIN", [](Real x) { return Log(x + Sqrt(x * x + 1)); }},
+    {u"HARCCOS", [](Real x) { return Log(x + Sqrt(x * x - 1)); }},
+    {u"HARCTAN", [](Real x) { return Log((1 + x) / (1 - x)) / 2; }},
+    {u"HARCSEC", [](Real x) { return Log((Sqrt(1 - x * x) + 1) / x); }},
+    {u"HARCCOSEC", [](Real x) { return Log((Sgn(x) * Sqrt(x * x + 1) + 1) / x); }},
+    {u"HARCCOTAN", [](Real x) { return Log((x + 1) / (x - 1)) / 2; }},
+    {u"TIMER", [](Real) -> Real { return CurrentLocalTime().secondsSinceMidnight; }},
+    {u"YEAR", [](Real) -> Real { return CurrentLocalTime().year; }},
+    {u"MONTH", [](Real) -> Real { return CurrentLocalTime().month; }},
+    {u"DAY", [](Real) -> Real { return CurrentLocalTime().day; }},
+    {u"WEEKDAY", [](Real) -> Real { return CurrentLocalTime().weekday; }},
+    {u"HOUR", [](Real) -> Real { return CurrentLocalTime().hour; }},
+    {u"MINUTE", [](Real) -> Real { return CurrentLocalTime().minute; }},
+    {u"SECOND", [](Real) -> Real { return CurrentLocalTime().second; }},
+    {u"PI", [](Real) -> Real { return 3.14159265358979; }},
+    {u"E", [](Real) -> Real { return 2.71828182845905; }},
+    {u"ZERO", [](Real) -> Real { return 0.0; }},
 };
 static_assert(std::size(FunctionTable) == 43);
 }  // namespace
@@ -77,7 +78,7 @@ double Evaluator::EvaluateFunction(TextView name, TextView argument) {
   try {
     double x = EvaluateSum(argument);
     for (const FunctionRow& row : FunctionTable)
-      if (name == row.name) return row.value(x);
+      if (name == row.name) return row.value(x).v;
     ErrorCode = 2;
     return 0;
   } catch (const std::exception&) {  // a run-time failure of the call

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "evaluator/evaluator.h"
+#include "evaluator/real.h"
 #include "runtime/numerics.h"
 
 namespace vesk {
@@ -48,7 +49,7 @@ struct NestingLevel {
 double Evaluator::EvaluateSum(TextView text) {
   NestingLevel level(Nesting);
   double sum = 0;
-  for (TextView term : SplitAtOperators(text, u'+', u'-')) sum += EvaluateTerm(term);
+  for (TextView term : SplitAtOperators(text, u'+', u'-')) sum = Rounded(sum + EvaluateTerm(term));
   return sum;
 }
 
@@ -95,9 +96,9 @@ double Evaluator::EvaluateTerm(TextView text) {
     char16_t op = 0;
     for (TextView factor : SplitAtOperators(text, u'*', u'/')) {
       double v = EvaluateFactor(factor, op);
-      if (op == u'+') accumulator = accumulator + v;
-      else if (op == u'*') accumulator = accumulator * v;
-      else if (op == u'/') accumulator = accumulator / v;
+      if (op == u'+') accumulator = Rounded(accumulator + v);
+      else if (op == u'*') accumulator = Rounded(accumulator * v);
+      else if (op == u'/') accumulator = Rounded(accumulator / v);
     }
     return accumulator;
   } catch (const std::exception&) {  // a run-time failure no inner guard took
@@ -133,7 +134,7 @@ double Evaluator::EvaluateFactor(TextView text, char16_t& op) {
     double exponent = EvaluateOperand(rest);
     if (opChar == u'^') {
       try {
-        v = power(base, exponent);
+        v = Rounded(power(base, exponent));
       } catch (const std::exception&) {
         ErrorCode = 16;
         return 0;

@@ -68,6 +68,34 @@ TEST(Functions, FormulasAsWritten) {
   for (const auto& c : cases) ExpectEvaluation(c, Ulps);
 }
 
+// Near a multiple of pi the value is tiny, and every digit of it counts.
+TEST(Functions, TrigonometryNearMultiplesOfPi) {
+  const struct { const char16_t* text; double value; } cases[] = {
+      {u"SIN(PI(0))", 3.2310891488651735e-15},    {u"COS(PI(0)/2)", 1.6155445744325867e-15},
+      {u"TAN(PI(0))", -3.2310891488651735e-15},   {u"SIN(-3*PI(0))", -9.249178236745458e-15},
+      {u"TAN(PI(0)/2)", 618986325617924.2},       {u"SEC(PI(0)/2)", 618986325617924.2},
+      {u"SIN(710)", 6.0288706691585265e-05},      {u"COS(100000)", -0.9993608074382124},
+      {u"SIN(1000000)", -0.34999350217129294},
+  };
+  for (const auto& c : cases) {
+    vesk::Evaluator evaluator;
+    evaluator.Expression(c.text);
+    EXPECT_NEAR(evaluator.Result(), c.value, std::fabs(c.value) * 1e-15) << vesk::toUtf8(c.text);
+  }
+}
+
+// Each operation is rounded to a double: no wider intermediate keeps a square
+// finite or a cancellation more precise than the formula gives.
+TEST(Functions, DoublePrecisionAsWritten) {
+  const EvaluationCase cases[] = {
+      {"ARCSEC(10^200)", 2 * Q, 0},               // the square overflows: atan(0) + 2q
+      {"HARCSIN(10^200)", Inf, 0},
+      {"ARCSIN(10^200)", NaN, 0},
+      {"HARCSIN(-745)", std::log(-745 + std::sqrt(745.0 * 745 + 1)), 0},
+  };
+  for (const auto& c : cases) ExpectEvaluation(c, Ulps);
+}
+
 TEST(Functions, ConstantsAreTheFifteenDigitLiterals) {
   vesk::Evaluator evaluator;
   evaluator.Expression(u"LOG(E(0))");
@@ -129,14 +157,17 @@ double EvaluateWithClock(const char16_t* text, std::tm& local) {
 }
 
 TEST(Functions, ClockRows) {
-  std::tm t;
-  EXPECT_EQ(EvaluateWithClock(u"YEAR(0)", t), t.tm_year + 1900);
-  EXPECT_EQ(EvaluateWithClock(u"MONTH(0)", t), t.tm_mon + 1);
-  EXPECT_EQ(EvaluateWithClock(u"DAY(0)", t), t.tm_mday);
-  EXPECT_EQ(EvaluateWithClock(u"WEEKDAY(0)", t), t.tm_wday + 1);  // 1 = Sunday
-  EXPECT_EQ(EvaluateWithClock(u"HOUR(0)", t), t.tm_hour);
-  EXPECT_EQ(EvaluateWithClock(u"MINUTE(0)", t), t.tm_min);
-  EXPECT_EQ(EvaluateWithClock(u"SECOND(0)", t), t.tm_sec);
+  const struct { const char16_t* text; int std::tm::*field; int offset; } rows[] = {
+      {u"YEAR(0)", &std::tm::tm_year, 1900}, {u"MONTH(0)", &std::tm::tm_mon, 1},
+      {u"DAY(0)", &std::tm::tm_mday, 0},     {u"WEEKDAY(0)", &std::tm::tm_wday, 1},  // 1 = Sunday
+      {u"HOUR(0)", &std::tm::tm_hour, 0},    {u"MINUTE(0)", &std::tm::tm_min, 0},
+      {u"SECOND(0)", &std::tm::tm_sec, 0},
+  };
+  std::tm t{};
+  for (const auto& row : rows) {
+    double value = EvaluateWithClock(row.text, t);
+    EXPECT_EQ(value, t.*row.field + row.offset) << vesk::toUtf8(row.text);
+  }
   double timer = EvaluateWithClock(u"TIMER(0)", t);
   EXPECT_EQ(std::floor(timer), t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec);
   // Fractions of a second: a few readings in a row do not all fall on whole seconds.
