@@ -1,0 +1,109 @@
+#include "equation/functions.h"
+
+#include <cmath>
+
+#include "runtime/numerics.h"
+
+namespace vesk::equation {
+namespace {
+
+// What degree mode converts: x before the function, the result after it.
+enum class Angle : uint8_t { None, Input, Result };
+
+struct Row {
+  const char16_t* token;
+  double (*value)(double x, double y);
+  Angle angle;
+};
+
+double quarterPi() { return std::atan(1.0); }  // A; 2A is a half of pi
+double sgn(double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : x; }  // NaN stays NaN
+double nextRandom() { return static_cast<double>(randomNumber()); }
+
+double mod(double x, double y) {
+  int32_t a = roundToInt32(x);
+  int32_t b = roundToInt32(y);
+  intDivide(a, b);  // 11 for a zero divisor, 6 for a quotient beyond 32 bits
+  return intRemainder(a, b);
+}
+
+// The inverse secant and cosecant: arcsec(x) = arccos(1/x), arccosec(x) =
+// arcsin(1/x), defined for |x| >= 1 (NaN inside, as the square root gives).
+double arccosec(double x) { return std::atan(sgn(x) / std::sqrt(x * x - 1)); }
+double arcsec(double x) { return 2 * quarterPi() - arccosec(x); }
+
+const Row kRows[] = {
+    {u"abs(", [](double x, double) { return std::fabs(x); }, Angle::None},
+    {u"atn(", [](double x, double) { return std::atan(x); }, Angle::Result},
+    {u"arctan(", [](double x, double) { return std::atan(x); }, Angle::Result},
+    {u"cos(", [](double x, double) { return std::cos(x); }, Angle::Input},
+    {u"exp(", [](double x, double) { return std::exp(x); }, Angle::None},
+    {u"fix(", [](double x, double) { return std::trunc(x); }, Angle::None},
+    {u"int(", [](double x, double) { return std::floor(x); }, Angle::None},
+    {u"log(", [](double x, double) { return std::log(x); }, Angle::None},
+    {u"rnd(", [](double x, double) { return static_cast<double>(randomNumber(x)); }, Angle::None},
+    {u"sgn(", [](double x, double) { return sgn(x); }, Angle::None},
+    {u"sin(", [](double x, double) { return std::sin(x); }, Angle::Input},
+    {u"sqr(", [](double x, double) { return std::sqrt(x); }, Angle::None},
+    {u"tan(", [](double x, double) { return std::tan(x); }, Angle::Input},
+    {u"min(", [](double x, double y) { return x < y ? x : y; }, Angle::None},
+    {u"max(", [](double x, double y) { return x > y ? x : y; }, Angle::None},
+    {u"random(", [](double x, double y) { return nextRandom() * (y - x) + x; }, Angle::None},
+    {u"mod(", mod, Angle::None},
+    {u"logn(", [](double x, double y) { return std::log(x) / std::log(y); }, Angle::None},
+    {u"rand(", [](double x, double) { return std::floor(nextRandom() * x); }, Angle::None},
+    {u"sec(", [](double x, double) { return 1 / std::cos(x); }, Angle::Input},
+    {u"cosec(", [](double x, double) { return 1 / std::sin(x); }, Angle::Input},
+    {u"cotan(", [](double x, double) { return 1 / std::tan(x); }, Angle::Input},
+    {u"arcsin(", [](double x, double) { return std::atan(x / std::sqrt(-x * x + 1)); }, Angle::Result},
+    {u"arccos(", [](double x, double) { return std::atan(-x / std::sqrt(-x * x + 1)) + 2 * quarterPi(); },
+     Angle::Result},
+    {u"arcsec(", [](double x, double) { return arcsec(x); }, Angle::Result},
+    {u"arccosec(", [](double x, double) { return arccosec(x); }, Angle::Result},
+    // The inverse cotangent, from 0 to pi; its argument is a ratio, not an angle.
+    {u"arccotan(", [](double x, double) { return 2 * quarterPi() - std::atan(x); }, Angle::Result},
+    {u"sinh(", [](double x, double) { return (std::exp(x) - std::exp(-x)) / 2; }, Angle::None},
+    {u"cosh(", [](double x, double) { return (std::exp(x) + std::exp(-x)) / 2; }, Angle::None},
+    {u"tanh(", [](double x, double) { return (std::exp(x) - std::exp(-x)) / (std::exp(x) + std::exp(-x)); },
+     Angle::None},
+    {u"sech(", [](double x, double) { return 2 / (std::exp(x) + std::exp(-x)); }, Angle::None},
+    {u"cosech(", [](double x, double) { return 2 / (std::exp(x) - std::exp(-x)); }, Angle::None},
+    {u"cotanh(", [](double x, double) { return (std::exp(x) + std::exp(-x)) / (std::exp(x) - std::exp(-x)); },
+     Angle::None},
+    {u"arcsinh(", [](double x, double) { return std::log(x + std::sqrt(x * x + 1)); }, Angle::None},
+    {u"arccosh(", [](double x, double) { return std::log(x + std::sqrt(x * x - 1)); }, Angle::None},
+    {u"arctanh(", [](double x, double) { return std::log((1 + x) / (1 - x)) / 2; }, Angle::None},
+    {u"arcsech(", [](double x, double) { return std::log((std::sqrt(-x * x + 1) + 1) / x); }, Angle::None},
+    {u"arccosech(", [](double x, double) { return std::log((sgn(x) * std::sqrt(x * x + 1) + 1) / x); },
+     Angle::None},
+    {u"arccotanh(", [](double x, double) { return std::log((x + 1) / (x - 1)) / 2; }, Angle::None},
+    {u"log10(", [](double x, double) { return std::log(x) / std::log(10.0); }, Angle::None},
+    {u"log2(", [](double x, double) { return std::log(x) / std::log(2.0); }, Angle::None},
+    {u"ln(", [](double x, double) { return std::log(x); }, Angle::None},
+    {u"deg(", [](double x, double) { return x * RadToDeg; }, Angle::None},
+    {u"rad(", [](double x, double) { return x * DegToRad; }, Angle::None},
+};
+
+constexpr int16_t kCount = sizeof kRows / sizeof kRows[0];
+static_assert(kCount == 44);
+
+}  // namespace
+
+int16_t functionRow(TextView token) {
+  for (int16_t i = 0; i < kCount; ++i)
+    if (token == kRows[i].token) return i;
+  return NoFunction;
+}
+
+double callFunction(int16_t row, double x, double y, bool degrees) {
+  const Row& r = kRows[row];
+  if (degrees && r.angle == Angle::Input) x *= DegToRad;
+  double v = r.value(x, y);
+  if (degrees && r.angle == Angle::Result) v *= RadToDeg;
+  return v;
+}
+
+TextView functionToken(int16_t row) { return kRows[row].token; }
+int16_t functionCount() { return kCount; }
+
+}  // namespace vesk::equation

@@ -1,0 +1,18 @@
+#include "equation/equation.h"
+#include "equation/equation_errors.h"
+#include "equation/scanner.h"
+
+namespace vesk {
+
+// A failed parse leaves the new token list, the previous evaluation order and
+// Parsed false, so the next solve tokenises again.
+void clsEquation::Parse() {
+  Tokens.emplace();
+  std::vector<int16_t> priorities;
+  equation::ScanResult scan = equation::scanEquation(EquationText, *Tokens, priorities);
+  if (scan.level != 0) throw equation::unbalancedParenthesis();
+  EvalOrder = equation::evaluationOrder(priorities, scan.maxPriority);
+  Parsed = true;
+}
+
+}  // namespace vesk

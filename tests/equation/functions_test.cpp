@@ -1,0 +1,135 @@
+#include <cmath>
+#include <limits>
+
+#include "equation/functions.h"
+#include "equation_inspector.h"
+
+using namespace vesk;
+
+namespace {
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kHalfPi = 1.5707963267948966;
+
+// Within `tolerance` of `expected`, relative to it (absolute near 0).
+void expectNear(double actual, double expected, double tolerance) {
+  if (std::isnan(expected)) {
+    EXPECT_TRUE(std::isnan(actual)) << actual;
+  } else if (std::isinf(expected)) {
+    EXPECT_EQ(actual, expected);
+  } else {
+    EXPECT_NEAR(actual, expected, tolerance * std::max(1.0, std::fabs(expected)));
+  }
+}
+}  // namespace
+
+TEST(Functions, TableHoldsTheTokensInOrder) {
+  const char16_t* tokens[] = {
+      u"abs(",     u"atn(",     u"arctan(",   u"cos(",    u"exp(",     u"fix(",     u"int(",      u"log(",
+      u"rnd(",     u"sgn(",     u"sin(",      u"sqr(",    u"tan(",     u"min(",     u"max(",      u"random(",
+      u"mod(",     u"logn(",    u"rand(",     u"sec(",    u"cosec(",   u"cotan(",   u"arcsin(",   u"arccos(",
+      u"arcsec(",  u"arccosec(", u"arccotan(", u"sinh(",   u"cosh(",    u"tanh(",    u"sech(",     u"cosech(",
+      u"cotanh(",  u"arcsinh(", u"arccosh(",  u"arctanh(", u"arcsech(", u"arccosech(", u"arccotanh(", u"log10(",
+      u"log2(",    u"ln(",      u"deg(",      u"rad("};
+  ASSERT_EQ(equation::functionCount(), 44);
+  for (int16_t i = 0; i < 44; ++i) {
+    EXPECT_EQ(equation::functionToken(i), tokens[i]);
+    EXPECT_EQ(equation::functionRow(tokens[i]), i);
+  }
+  EXPECT_EQ(equation::functionRow(u"sin"), equation::NoFunction);
+  EXPECT_EQ(equation::functionRow(u"SIN("), equation::NoFunction);
+}
+
+TEST(Functions, Radians) {
+  struct { const char* text; double value; double tolerance; } rows[] = {
+      {"abs(-3)+1", 4, 0},          {"fix(-2.5)", -2, 0},          {"int(-2.5)", -3, 0},
+      {"sgn(-3)", -1, 0},           {"sgn(0)", 0, 0},              {"sgn(4)", 1, 0},
+      {"sqr(16)", 4, 0},            {"sqr(-4)", NAN, 0},           {"exp(1000)", kInf, 0},
+      {"min(3,1)", 1, 0},           {"max(1,5,3)", 3, 0},          {"min(4,9)", 4, 0},
+      {"mod(7.5,2)", 0, 0},         {"mod(-7,3)", -1, 0},          {"logn(8,2)", 3, 1e-15},
+      {"log2(8)", 3, 1e-15},        {"log10(1000)", 3, 1e-15},     {"ln(1)", 0, 0},
+      {"log(e)", 0.99999999983, 1e-11}, {"cosh(0)", 1, 0},         {"cosh(1)", 1.5430806348152, 1e-12},
+      {"tanh(1)", 0.7615941559558, 1e-12}, {"sinh(1)", 1.1752011936438, 1e-12},
+      {"arcsin(1)", kHalfPi, 0},    {"arccos(0)", kHalfPi, 1e-15}, {"arccos(1)", 0, 1e-15},
+      {"arcsinh(1)", 0.8813735870195, 1e-12}, {"arctanh(0.5)", 0.5493061443341, 1e-12},
+      {"arcsech(0.5)", 1.3169578969248, 1e-12}, {"arccosech(2)", 0.4812118250596, 1e-12},
+      {"arccotanh(2)", 0.5493061443341, 1e-12}, {"arccosh(2)", 1.3169578969248, 1e-12},
+      {"sin(cos(0))", 0.8414709848079, 1e-12}, {"SIN(0)", 0, 0},  {"sec(0)", 1, 0},
+      {"cotan(1)", 0.6420926159343, 1e-12},   {"cosec(1)", 1.1883951057781, 1e-12},
+      {"atn(1)*4", 3.141592653589793, 1e-15}, {"arctan(1)", 0.7853981633974, 1e-12},
+      {"deg(pi)", 180.000000000055, 1e-14},   {"rad(180)", 3.141592653591, 1e-13},
+      // the inverse secant, cosecant and cotangent give the angle whose ratio x is
+      {"arcsec(2)", 1.0471975511966, 1e-12},  {"arcsec(-2)", 2.0943951023932, 1e-12},
+      {"arccosec(2)", 0.5235987755983, 1e-12}, {"arccosec(-2)", -0.5235987755983, 1e-12},
+      {"arcsec(1)", 0, 0},          {"arccosec(1)", kHalfPi, 1e-15}, {"arcsec(0.5)", NAN, 0},
+      {"arccotan(0)", kHalfPi, 0},  {"arccotan(1)", 0.7853981633974, 1e-12},
+      {"arccotan(-1)", 2.3561944901923, 1e-12},
+      // logarithms outside their domain follow IEEE arithmetic, as the square root does
+      {"ln(0)", -kInf, 0},          {"log(0-1)", NAN, 0},          {"log10(0)", -kInf, 0},
+      {"logn(8,1)", kInf, 0},       {"logn(1,1)", NAN, 0},
+  };
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    expectNear(solve(r.text), r.value, r.tolerance);
+  }
+}
+
+TEST(Functions, Degrees) {
+  struct { const char* text; double value; double tolerance; } rows[] = {
+      {"sin(90)", 1, 1e-15},                   {"cos(90)", -6.0323e-13, 1e-3 * 6.0323e-13},
+      {"tan(45)", 1.0000000000006, 1e-14},     {"atn(1)", 45.0000000000139, 1e-14},
+      {"arcsin(0.5)", 30.0000000000093, 1e-14}, {"arcsin(1)", 90.0000000000278, 1e-14},
+      {"deg(pi)", 180.000000000055, 1e-14},    {"rad(180)", 3.141592653591, 1e-13},
+      {"sec(60)", 2, 1e-12},                    {"arcsec(2)", 60, 1e-12},
+      {"arccosec(2)", 30, 1e-12},               {"arccotan(1)", 45, 1e-12},
+      {"sqr(16)", 4, 0},                        {"cosh(0)", 1, 0},
+  };
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    expectNear(solve(r.text, true), r.value, r.tolerance);
+  }
+}
+
+TEST(Functions, Errors) {
+  struct { const char* text; int number; const char* description; } rows[] = {
+      {"foo(1)", 1101, "Undefined Function: foo()"},
+      {"foo()", 1104, "Invalid arguments to function: foo()"},
+      {"abs(,)", 1104, "Invalid arguments to function: abs()"},
+      {"abs()", 1104, "Invalid arguments to function: abs()"},
+      {"e(2)", 1101, "Undefined Function: e()"},
+      {"x(3)", 1101, "Undefined Function: x()"},
+      {"Sin(y)", 1102, "Undefined Variable: y"},
+      {"sin(1.2.3)", 1103, "Invalid Equation"},
+      {"sin(*)", 1103, "Invalid Equation"},
+      {"mod(7,0)", 11, "Division by zero"},
+      {"mod(7,0.4)", 11, "Division by zero"},
+      {"mod(3e9,2)", 1102, "Undefined Variable: e9"},
+      {"mod(3000000000,2)", 6, "Overflow"},
+      {"mod(0-2147483648,0-1)", 6, "Overflow"},
+  };
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    clsEquation eq;
+    eq.Var(u"x", 1);
+    eq.Equation(T(r.text));
+    Error e = errorOf([&] { eq.Solution(); });
+    EXPECT_EQ(e.number(), r.number);
+    EXPECT_EQ(toUtf8(e.description()), r.description);
+    EXPECT_EQ(e.source(), u"clsEquation");
+  }
+}
+
+TEST(Functions, RandomRows) {
+  for (int i = 0; i < 200; ++i) {
+    double r = solve("random(10,20)");
+    EXPECT_GE(r, 10);
+    EXPECT_LT(r, 20);
+    double k = solve("rand(6)");
+    EXPECT_EQ(k, std::floor(k));
+    EXPECT_GE(k, 0);
+    EXPECT_LT(k, 6);
+  }
+  // a negative argument restarts the sequence: the same argument, the same value
+  EXPECT_EQ(solve("rnd(0-7)"), solve("rnd(0-7)"));
+  double next = solve("rnd(1)");
+  EXPECT_EQ(solve("rnd(0)"), next);  // zero repeats the last value
+}
