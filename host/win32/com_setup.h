@@ -7,9 +7,12 @@
 
 namespace vesk::win32 {
 
-// Single-threaded apartment, registration entries and class objects of the
-// three public classes. Failures are ignored: the host runs on without them.
+// Single-threaded apartment, the process-wide host that every CServer object
+// is a view of, registration entries and class objects of the three public
+// classes. Failures are ignored: the host runs on without them.
 void StartComServer(Host& host);
+// Takes the class objects back, so no client is handed to a host that ends.
+void StopComServer();
 
 // "settings.CSettings" asked for _ISettings. Throws Error (429 when no class is
 // registered under the identifier).

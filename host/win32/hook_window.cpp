@@ -1,6 +1,6 @@
 #include "host/win32/hook_window.h"
 
-#include <iterator>
+#include "host/win32/com/host_state.h"
 
 namespace vesk::win32 {
 
@@ -8,7 +8,13 @@ UINT ShellHookMessage = 0;
 
 namespace {
 
-Host* hookHost = nullptr;
+Host* currentHost() {
+  try {
+    return &hostState();
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 struct ShellHookEvent {
   WPARAM code;
@@ -25,16 +31,15 @@ constexpr ShellHookEvent ShellHookEvents[] = {
 // A failing line (a plug-in whose Bang fails) is dropped here: the message
 // still gets its default processing.
 void runLine(const Text& line) {
-  if (!hookHost || !hookHost->ServerAlive) return;
+  Host* host = currentHost();
+  if (!host || !host->ServerAlive) return;
   try {
-    hookHost->Execute(line);
+    host->Execute(line);
   } catch (...) {
   }
 }
 
 }  // namespace
-
-void SetHookHost(Host* host) { hookHost = host; }
 
 const char16_t* ShellHookWord(WPARAM code) {
   for (const auto& e : ShellHookEvents)
@@ -68,7 +73,7 @@ LRESULT CALLBACK HookWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     runLine(u"!log Windows is shutting down!");
   } else if (message == WM_ENDSESSION) {
     // Whatever wParam says about the session really ending.
-    if (hookHost) hookHost->QuitRequested = true;
+    if (Host* host = currentHost()) host->QuitRequested = true;
   } else if (ShellHookMessage != 0 && message == ShellHookMessage) {
     if (const char16_t* word = ShellHookWord(wParam)) runLine(ShellHookLine(word, lParam));
   }

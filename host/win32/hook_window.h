@@ -1,6 +1,6 @@
 // The hidden window frmSubclass and its procedure HookWindowProc, which turns
 // shell-hook events into "!hshell" lines and the end of the Windows session into
-// a quit request.
+// a quit request, on the process-wide host (hostState).
 #pragma once
 #include <windows.h>
 
@@ -10,9 +10,6 @@ namespace vesk::win32 {
 
 // The message number Windows assigned to "SHELLHOOK"; 0 until registered.
 extern UINT ShellHookMessage;
-
-// The host whose Server the procedure runs its lines through.
-void SetHookHost(Host* host);
 
 // The event word of a shell-hook code ("WINDOWCREATED" for 1, ...); null for a
 // code that is not relayed.

@@ -81,6 +81,7 @@ HWND HookShell() {
     SetWindowLongA(window, GWL_WNDPROC, LONG(reinterpret_cast<LONG_PTR>(OldWindowProc)));
     DestroyWindow(window);
   }
+  StopComServer();
   // At once, also while other programs still hold host objects.
   ExitProcess(0);
 }
@@ -215,7 +216,6 @@ void RunCycle(Host& host, const Text& arguments) {
   static Host host(platform);
   static MessageBoxSink boxes;
   setDefaultMessageSink(&boxes);
-  SetHookHost(&host);
   StartComServer(host);
   HWND window = HookShell();
 

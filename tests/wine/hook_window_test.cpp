@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "host/win32/com/host_state.h"
 #include "tests/host/fakes.h"
 
 using namespace vesk;
@@ -44,7 +45,7 @@ class HookWindow : public ::testing::Test {
     host.Bangs.push_back({u"!hshell", u"probe", host.nextSerial()});
     host.Bangs.push_back({u"!log", u"probe", host.nextSerial()});
     host.ServerAlive = true;
-    SetHookHost(&host);
+    setHostState(&host);
     ShellHookMessage = RegisterWindowMessageA("SHELLHOOK");
     window = CreateSubclassWindow();
     ASSERT_NE(window, nullptr);
@@ -52,7 +53,7 @@ class HookWindow : public ::testing::Test {
   }
   void TearDown() override {
     DestroyWindow(window);
-    SetHookHost(nullptr);
+    setHostState(nullptr);
   }
   fakes::Journal journal;
   fakes::FakePlatform platform{journal};

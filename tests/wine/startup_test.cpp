@@ -85,6 +85,23 @@ TEST(SettingsModule, MissingModuleEndsTheProgramWithABox) {
   EXPECT_TRUE(host.waitExit());
 }
 
+// Boxes dispatch messages: other programs reach the host while one is up.
+TEST(SettingsModule, HostAnswersWhileItsBoxIsUp) {
+  Scratch scratch;
+  Journal journal(scratch.path() + "\\journal.txt");
+  forgetSettingsModule();
+  HostProcess host(lonelyCopy(scratch), "", journal);
+  Dialog box = waitForDialog(NoSettingsTitle);
+  ASSERT_TRUE(box);
+  {
+    Client client;
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client.Version(), "1.20");
+  }
+  box.press("OK");
+  EXPECT_TRUE(host.waitExit());
+}
+
 TEST(SingleInstance, SecondCopyEndsSilently) {
   Scratch scratch;
   Journal journal(scratch.path() + "\\journal.txt");
