@@ -78,6 +78,8 @@ class Bstr {
     SysFreeString(std::exchange(b_, nullptr));
     return &b_;
   }
+  // For [in, out] parameters: the callee may free and replace the text.
+  BSTR* inout() { return &b_; }
   BSTR detach() { return std::exchange(b_, nullptr); }
   Text text() const;
 

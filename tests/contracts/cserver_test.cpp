@@ -1,0 +1,360 @@
+// The host object in-process over a host with fakes: identifiers, late and
+// early binding reaching the same operation, errors at the COM edge, and what
+// CServer hands on to the settings module untouched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "contracts/com/arrays.h"
+#include "contracts/com/errors.h"
+#include "contracts/com/holders.h"
+#include "host/win32/com/com_plugin.h"
+#include "host/win32/com/com_settings.h"
+#include "host/win32/com/cserver.h"
+#include "host/win32/com/host_state.h"
+#include "host/win32/com/own_classes.h"
+#include "tests/host/fakes.h"
+
+namespace vesk {
+namespace {
+
+using com::Bstr;
+using com::ComPtr;
+using com::SafeArray;
+using com::Variant;
+
+template <class T, class I>
+ComPtr<I> make(REFIID iid) {
+  ComPtr<I> out;
+  EXPECT_EQ(com::createObject<T>(iid, out.putVoid()), S_OK);
+  return out;
+}
+
+// A settings module that keeps what it was handed and answers with the arrays
+// a test gives it.
+class RecordingSettings final : public com::Dual<RecordingSettings, _ISettings, &IID__ISettings> {
+ public:
+  static constexpr const IID* Answers[] = {&IID__ISettings};
+  Variant lastValue;
+  Text written = u"written by the module";
+  SAFEARRAY* sections = nullptr;  // handed out as is (ownership passes)
+  HRESULT failure = S_OK;
+
+  STDMETHODIMP InitSettings(BSTR*) override { return S_OK; }
+  STDMETHODIMP SetKey(BSTR, BSTR, VARIANT value, VARIANT* result) override {
+    VariantCopy(lastValue.put(), &value);
+    VariantInit(result);
+    result->vt = VT_I4;
+    result->lVal = 7;  // dropped by the host
+    return S_OK;
+  }
+  STDMETHODIMP GetKey(BSTR, BSTR, BSTR* result) override {
+    if (FAILED(failure)) return com::fail(Error(com::numberFromHresult(failure), u"module refused", u"settings"));
+    *result = com::allocBstr(u"stored");
+    return S_OK;
+  }
+  STDMETHODIMP DelKey(BSTR, BSTR* key) override {
+    com::assignBstr(key, written);
+    return S_OK;
+  }
+  STDMETHODIMP DelSection(BSTR) override { return S_OK; }
+  STDMETHODIMP CreateSection(BSTR) override { return S_OK; }
+  STDMETHODIMP GetSections(SAFEARRAY** result) override {
+    *result = std::exchange(sections, nullptr);
+    return S_OK;
+  }
+  STDMETHODIMP GetKeys(BSTR, SAFEARRAY** result) override { return GetSections(result); }
+};
+
+class CServerTest : public ::testing::Test {
+ protected:
+  CServerTest() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    host.Settings = &store;
+    setHostState(&host);
+    server = make<CServer, _CServer>(IID__CServer);
+  }
+  ~CServerTest() override {
+    server.reset();
+    setHostState(nullptr);
+    CoUninitialize();
+  }
+
+  // A late-bound call with the arguments in their natural order.
+  HRESULT invoke(DISPID id, std::vector<VARIANT> args, VARIANT* result, EXCEPINFO* info) {
+    std::reverse(args.begin(), args.end());
+    DISPPARAMS params{args.data(), nullptr, UINT(args.size()), 0};
+    UINT argError = 0;
+    return server->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result, info, &argError);
+  }
+  static VARIANT text(const Bstr& b) {
+    VARIANT v;
+    v.vt = VT_BSTR;
+    v.bstrVal = b.get();
+    return v;
+  }
+
+  fakes::Journal journal;
+  fakes::FakePlatform platform{journal};
+  fakes::FakeSettings store{&journal};
+  Host host{platform};
+  ComPtr<_CServer> server;
+};
+
+TEST_F(CServerTest, AnswersEveryIdentifierWithTheCurrentTable) {
+  const IID* ids[] = {&contract::IID_CServer_v0, &contract::IID_CServer_v1, &contract::IID_CServer_v2,
+                      &contract::IID_CServer_v3, &contract::IID_CServer_v4, &IID__CServer,
+                      &IID_IDispatch,            &IID_IUnknown};
+  for (const IID* iid : ids) {
+    ComPtr<IUnknown> other;
+    ASSERT_EQ(server->QueryInterface(*iid, other.putVoid()), S_OK);
+    EXPECT_EQ(static_cast<void*>(other.get()), static_cast<void*>(server.get())) << "one function table";
+  }
+  store.set(u"vesk", u"k", u"v");
+  ComPtr<IUnknown> v0;
+  server->QueryInterface(contract::IID_CServer_v0, v0.putVoid());
+  Bstr s(u"vesk"), k(u"k"), out;
+  ASSERT_EQ(reinterpret_cast<_CServer*>(v0.get())->GetRawKey(s.get(), k.get(), out.put()), S_OK);
+  EXPECT_EQ(out.text(), u"v");
+
+  ComPtr<IUnknown> none;
+  EXPECT_EQ(server->QueryInterface(IID__ISettings, none.putVoid()), E_NOINTERFACE);
+  EXPECT_EQ(none.get(), nullptr);
+
+  auto settings = make<ISettings, _ISettings>(IID__ISettings);
+  ComPtr<IUnknown> old;
+  EXPECT_EQ(settings->QueryInterface(contract::IID_ISettings_v0, old.putVoid()), S_OK);
+}
+
+TEST_F(CServerTest, NamesAndIdentifiersComeFromTheTypeLibrary) {
+  const struct {
+    const wchar_t* name;
+    DISPID id;
+  } cases[] = {{L"transparant", 0x6003000A}, {L"TRANSPARANT", 0x6003000A}, {L"GetKeyEx", 0x6003001B},
+               {L"Execute", 0x60030000},     {L"LoadedPlugins", 0x6003000D}};
+  for (const auto& c : cases) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(c.name)};
+    DISPID id = 0;
+    ASSERT_EQ(server->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, c.id);
+  }
+  LPOLESTR unknown[] = {const_cast<LPOLESTR>(L"transparent")};
+  DISPID id = 0;
+  EXPECT_EQ(server->GetIDsOfNames(IID_NULL, unknown, 1, 0, &id), DISP_E_UNKNOWNNAME);
+}
+
+TEST_F(CServerTest, LateBoundGetKeyExReachesTheSameOperation) {
+  store.set(u"clock", u"format", u"hh:mm");
+  const struct {
+    const char16_t* key;
+    const char16_t* expected;
+  } cases[] = {{u"format", u"hh:mm"}, {u"missing", u"0"}};
+  for (const auto& c : cases) {
+    Bstr s(u"clock"), k(c.key), d(u"ignored"), early;
+    ASSERT_EQ(server->GetKeyEx(s.get(), k.get(), d.get(), early.put()), S_OK);
+    Variant late;
+    EXCEPINFO info{};
+    ASSERT_EQ(invoke(0x6003001B, {text(s), text(k), text(d)}, late.get(), &info), S_OK);
+    ASSERT_EQ(late.get()->vt, VT_BSTR);
+    EXPECT_EQ(com::toText(late.get()->bstrVal), c.expected);
+    EXPECT_EQ(early.text(), c.expected);
+  }
+}
+
+TEST_F(CServerTest, FailuresReachTheCallerWithNumberAndDescription) {
+  store.failNumber = 70;
+  const struct {
+    const char* what;
+    DISPID id;
+    int32_t number;
+    const char16_t* description;
+  } cases[] = {{"settings module failure", 0x60030003, 70, u"settings failure"},
+               {"operation not built", 0x6003000A, errors::NotImplemented, u"transparant is not available in this build"}};
+  Bstr s(u"vesk"), k(u"priority");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Variant result;
+    EXCEPINFO info{};
+    VARIANT a = text(s), b = text(k);
+    LONG hwnd = 0, color = 0;
+    VARIANT h, col;
+    h.vt = col.vt = VT_BYREF | VT_I4;
+    h.plVal = &hwnd;
+    col.plVal = &color;
+    std::vector<VARIANT> args = c.id == 0x60030003 ? std::vector<VARIANT>{a, b} : std::vector<VARIANT>{h, col};
+    ASSERT_EQ(invoke(c.id, args, result.get(), &info), DISP_E_EXCEPTION);
+    EXPECT_EQ(info.scode, com::hresultFromNumber(c.number));
+    EXPECT_EQ(com::toText(info.bstrDescription), c.description);
+    SysFreeString(info.bstrDescription);
+    SysFreeString(info.bstrSource);
+    SysFreeString(info.bstrHelpFile);
+  }
+  // Early-bound: the HRESULT and the error info, read back as the same Error.
+  Bstr out;
+  const HRESULT hr = server->GetKey(s.get(), k.get(), out.put());
+  EXPECT_EQ(hr, HRESULT(0x800A0046));
+  const Error e = com::errorFromHresult(hr);
+  EXPECT_EQ(e.number(), 70);
+  EXPECT_EQ(e.description(), u"settings failure");
+  EXPECT_EQ(e.source(), u"settings");
+}
+
+TEST_F(CServerTest, NoHostStateIsObjectNotSet) {
+  setHostState(nullptr);
+  Bstr v;
+  const HRESULT hr = server->Version(v.put());
+  EXPECT_EQ(com::errorFromHresult(hr).number(), errors::ObjectNotSet);
+}
+
+TEST(ErrorNumbers, MapToAndFromHresults) {
+  const struct {
+    int32_t number;
+    HRESULT hr;
+  } both[] = {{5, HRESULT(0x800A0005)}, {429, HRESULT(0x800A01AD)}, {65535, HRESULT(0x800AFFFF)},
+              {int32_t(E_NOINTERFACE), E_NOINTERFACE}, {int32_t(DISP_E_TYPEMISMATCH), DISP_E_TYPEMISMATCH}};
+  for (const auto& c : both) {
+    EXPECT_EQ(com::hresultFromNumber(c.number), c.hr) << c.number;
+    EXPECT_EQ(com::numberFromHresult(c.hr), c.number) << c.number;
+  }
+  // Numbers that are no error code still fail; "class not registered" is 429.
+  EXPECT_EQ(com::hresultFromNumber(0), E_FAIL);
+  EXPECT_EQ(com::hresultFromNumber(70000), E_FAIL);
+  EXPECT_EQ(com::numberFromHresult(CO_E_CLASSSTRING), 429);
+  EXPECT_EQ(com::numberFromHresult(REGDB_E_CLASSNOTREG), 429);
+}
+
+TEST(ComEdge, EveryKindOfFailureBecomesAFailedHresultWithInfo) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const struct {
+    std::function<void()> body;
+    HRESULT hr;
+    const char16_t* description;
+  } cases[] = {
+      {[] { throw Error(53, u"File not found", u"probe"); }, HRESULT(0x800A0035), u"File not found"},
+      {[] { throw std::bad_alloc(); }, HRESULT(0x800A0007), u"Out of memory"},
+      {[] { throw std::runtime_error("broken"); }, E_FAIL, u"broken"},
+      {[] {}, S_OK, nullptr},
+  };
+  for (const auto& c : cases) {
+    const HRESULT hr = com::comEdge(c.body);
+    EXPECT_EQ(hr, c.hr);
+    IErrorInfo* info = nullptr;
+    const HRESULT got = GetErrorInfo(0, &info);
+    if (c.description) {
+      ASSERT_EQ(got, S_OK);
+      Bstr d;
+      info->GetDescription(d.put());
+      EXPECT_EQ(d.text(), c.description);
+      info->Release();
+    } else {
+      EXPECT_EQ(got, S_FALSE) << "success leaves no error info behind";
+    }
+  }
+  CoUninitialize();
+}
+
+TEST_F(CServerTest, ProgramsOwnClassesDoNothing) {
+  auto settings = make<ISettings, _ISettings>(IID__ISettings);
+  SAFEARRAY* array = reinterpret_cast<SAFEARRAY*>(1);
+  EXPECT_EQ(settings->GetSections(&array), S_OK);
+  EXPECT_EQ(array, nullptr);
+  Bstr section(u"vesk"), key(u"k"), value;
+  array = reinterpret_cast<SAFEARRAY*>(1);
+  EXPECT_EQ(settings->GetKeys(section.get(), &array), S_OK);
+  EXPECT_EQ(array, nullptr);
+  EXPECT_EQ(settings->GetKey(section.get(), key.get(), value.put()), S_OK);
+  EXPECT_EQ(value.text(), u"");
+  Variant in, out;
+  EXPECT_EQ(settings->SetKey(section.get(), key.get(), *in.get(), out.get()), S_OK);
+  EXPECT_EQ(out.get()->vt, VT_EMPTY);
+
+  auto plugin = make<IBasePlugin, _IBasePlugin>(IID__IBasePlugin);
+  LONG window = 5;
+  Bstr name(u"x"), text;
+  EXPECT_EQ(plugin->StartPlugin(name.inout(), &window), S_OK);
+  EXPECT_EQ(window, 0);
+  EXPECT_EQ(plugin->get_PluginName(text.put()), S_OK);
+  EXPECT_EQ(text.text(), u"");
+}
+
+TEST_F(CServerTest, LoadedPluginsListsTheObjectsAfterAnEmptyFirstElement) {
+  auto object = make<IBasePlugin, _IBasePlugin>(IID__IBasePlugin);
+  platform.classes[u"probe.CPlugin"] = [&] { return PluginRef(std::make_shared<ComPlugin>(object)); };
+  Text name = u"one";
+  ASSERT_EQ(host.LoadPlugin(name, u"probe.dll"), 0);
+
+  SafeArray early;
+  ASSERT_EQ(server->LoadedPlugins(early.put()), S_OK);
+  Variant late;
+  EXCEPINFO info{};
+  ASSERT_EQ(invoke(0x6003000D, {}, late.get(), &info), S_OK);
+  ASSERT_EQ(late.get()->vt, VT_ARRAY | VT_DISPATCH);
+  for (SAFEARRAY* array : {early.get(), late.get()->parray}) {
+    ASSERT_EQ(com::upperBound(array), 1);
+    IDispatch* element = reinterpret_cast<IDispatch*>(1);
+    LONG i = 0;
+    SafeArrayGetElement(array, &i, &element);
+    EXPECT_EQ(element, nullptr);
+    i = 1;
+    SafeArrayGetElement(array, &i, &element);
+    EXPECT_EQ(static_cast<void*>(element), static_cast<void*>(object.get()));
+    if (element) element->Release();
+  }
+}
+
+class ComSettingsTest : public CServerTest {
+ protected:
+  ComSettingsTest() {
+    module = make<RecordingSettings, RecordingSettings>(IID__ISettings);
+    adapter = std::make_unique<ComSettings>(ComPtr<_ISettings>(module.get()));
+    host.Settings = adapter.get();
+  }
+  ComPtr<RecordingSettings> module;
+  std::unique_ptr<ComSettings> adapter;
+};
+
+TEST_F(ComSettingsTest, SetKeyHandsTheVariantOnUnchanged) {
+  Bstr s(u"vesk"), k(u"count");
+  VARIANT number;
+  number.vt = VT_I4;
+  number.lVal = 42;
+  ASSERT_EQ(server->SetKey(s.get(), k.get(), number), S_OK);
+  EXPECT_EQ(module->lastValue.get()->vt, VT_I4);
+  EXPECT_EQ(module->lastValue.get()->lVal, 42);
+}
+
+TEST_F(ComSettingsTest, DelKeyHandsOnTheCallersReference) {
+  Bstr s(u"vesk"), k(u"old");
+  ASSERT_EQ(server->DelKey(s.get(), k.inout()), S_OK);
+  EXPECT_EQ(k.text(), u"written by the module");
+}
+
+TEST_F(ComSettingsTest, ArraysPassUnchangedAndReadByTheirLayout) {
+  const struct {
+    std::vector<Text> array;  // empty: no array at all
+    bool null;
+    std::vector<Text> sections, keys;
+  } cases[] = {
+      {{u"", u"a", u"b"}, false, {u"a", u"b"}, {u"", u"a"}},
+      {{u""}, false, {}, {}},  // upper bound 0: none
+      {{}, false, {}, {}},     // empty array
+      {{}, true, {}, {}},      // no array
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.array.size());
+    auto fill = [&] { module->sections = c.null ? nullptr : com::newTextArray(c.array); };
+    fill();
+    EXPECT_EQ(adapter->GetSections(), c.sections);
+    fill();
+    EXPECT_EQ(adapter->GetKeys(u"s"), c.keys);
+    fill();
+    SAFEARRAY* expected = module->sections;
+    SafeArray handed;
+    ASSERT_EQ(server->GetSections(handed.put()), S_OK);
+    EXPECT_EQ(handed.get(), expected) << "the module's own array";
+  }
+}
+
+}  // namespace
+}  // namespace vesk
