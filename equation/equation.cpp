@@ -48,9 +48,9 @@ void clsEquation::Var(TextView Name, double Num) {
   SolutionStale = true;
   try {
     if (!Variables) Variables.emplace();
-    Text key = lower(Name);
-    Variables->erase(key);
-    Variables->emplace(std::move(key), Num);
+    // Replacing the value in place is what removing and adding again comes to:
+    // one entry per name, and the table keeps no order.
+    (*Variables)[lower(Name)] = Num;
   } catch (...) {
     // a variable that cannot be stored stays undefined; the solve reports it
   }

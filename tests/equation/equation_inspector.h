@@ -21,6 +21,7 @@ struct EquationInspector {
   bool hasTokens() const { return eq.Tokens.has_value(); }
   bool hasOrder() const { return eq.EvalOrder.has_value(); }
   bool hasVariables() const { return eq.Variables.has_value(); }
+  size_t variableCount() const { return eq.Variables ? eq.Variables->size() : 0; }
 
   // Token texts as UTF-8, "<null>" for the separator.
   std::vector<std::string> tokens() const {

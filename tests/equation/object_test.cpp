@@ -72,6 +72,7 @@ TEST(EquationObject, VariablesAreOnePerNameWithoutRegardToCase) {
   EXPECT_EQ(eq.Solution(), 6);
   eq.Var(u"x", 5);
   EXPECT_EQ(eq.Var(u"X"), 5);
+  EXPECT_EQ(EquationInspector{eq}.variableCount(), 1u);
   EXPECT_EQ(eq.Solution(), 15);
   eq.VarRemove(u"X");
   EXPECT_EQ(eq.Var(u"x"), 0);

@@ -153,7 +153,9 @@ TEST(Tokeniser, TextsBeyondTheSixteenBitLimitsAreRefused) {
     clsEquation eq;
     eq.Equation(text);
     Error e = errorOf([&] { eq.Solve(); });
-    if (e.number() == 6) EXPECT_FALSE(EquationInspector{eq}.parsed());
+    if (e.number() == 6) {
+      EXPECT_FALSE(EquationInspector{eq}.parsed());
+    }
     return e.number();
   };
   EXPECT_EQ(code(std::u16string(32765, u' ') + u"1"), 0);  // the longest text that fits

@@ -1,0 +1,46 @@
+// One equation with two variables, tokenised once and solved for many
+// variable values, against muparser evaluating the same expression with
+// bound variables.
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include "equation/equation.h"
+
+namespace {
+
+constexpr const char* kExpression = "2*x^2 + 3*x*y - sin(x)/(1+y*y)";
+
+void ClsEquationNewValues(benchmark::State& state) {
+  vesk::clsEquation eq;
+  eq.Equation(vesk::T(kExpression));
+  eq.Var(u"x", 0);
+  eq.Var(u"y", 0);
+  eq.Solution();  // tokenised here, once
+  double x = 0;
+  for (auto _ : state) {
+    x += 0.001;
+    eq.Var(u"x", x);
+    eq.Var(u"y", 1 - x);
+    benchmark::DoNotOptimize(eq.Solution());
+  }
+}
+BENCHMARK(ClsEquationNewValues);
+
+void MuparserNewValues(benchmark::State& state) {
+  double x = 0, y = 0;
+  mu::Parser p;
+  p.DefineVar("x", &x);
+  p.DefineVar("y", &y);
+  p.SetExpr(kExpression);
+  p.Eval();  // compiled here, once
+  for (auto _ : state) {
+    x += 0.001;
+    y = 1 - x;
+    benchmark::DoNotOptimize(p.Eval());
+  }
+}
+BENCHMARK(MuparserNewValues);
+
+}  // namespace
+
+BENCHMARK_MAIN();
