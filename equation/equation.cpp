@@ -40,8 +40,12 @@ double clsEquation::Solution() {
 
 double clsEquation::Var(TextView Name) const {
   if (!Variables) return 0;
-  auto it = Variables->find(lower(Name));
-  return it == Variables->end() ? 0 : it->second;
+  try {
+    auto it = Variables->find(lower(Name));
+    return it == Variables->end() ? 0 : it->second;
+  } catch (...) {
+    return 0;  // reading a variable never raises
+  }
 }
 
 void clsEquation::Var(TextView Name, double Num) {

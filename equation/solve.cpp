@@ -128,7 +128,9 @@ struct clsEquation::Reduction {
     size_t count = order.size();
     for (size_t k = 0; k < count; ++k) {
       int32_t pos = order[k];
-      if (work[pos].holds != Slot::Holds::Text) throw equation::invalidEquation();
+      // A parsed list lists only unreduced tokens; anything else is refused.
+      if (pos < 1 || pos >= static_cast<int32_t>(work.size()) || work[pos].holds != Slot::Holds::Text)
+        throw equation::invalidEquation();
       const Token& token = tokens[work[pos].token - 1];
       switch (token.kind) {
         case TokenKind::Negate: negate(pos); break;
