@@ -1,4 +1,4 @@
-#include <exception>
+#include <optional>
 
 #include "equation/equation.h"
 #include "equation/equation_errors.h"
@@ -159,23 +159,17 @@ struct clsEquation::Reduction {
 };
 
 void clsEquation::Solve() {
-  bool lookingUp = false;
-  Text name;
+  std::optional<Reduction> reduction;
   try {
     if (!Parsed) Parse();
     if (!Tokens || Tokens->empty() || !EvalOrder) throw equation::invalidEquation();
-    Reduction r(*this, *Tokens);
-    try {
-      double value = r.run(*EvalOrder);
-      SolutionValue = value;
-      SolutionStale = false;
-    } catch (...) {
-      lookingUp = r.lookingUpVariable;
-      if (lookingUp) name = *r.lookupName;
-      throw;
-    }
+    reduction.emplace(*this, *Tokens);
+    double value = reduction->run(*EvalOrder);
+    SolutionValue = value;
+    SolutionStale = false;
   } catch (const Error& failure) {
-    throw equation::mapFailure(failure, lookingUp, name);
+    bool lookingUp = reduction && reduction->lookingUpVariable;
+    throw equation::mapFailure(failure, lookingUp, lookingUp ? TextView(*reduction->lookupName) : TextView());
   } catch (...) {
     throw equation::invalidEquation();  // exhausted memory and the like
   }
