@@ -35,7 +35,8 @@ class Evaluator {
   // Result refuses a longer one as a run-time failure (code 16, value 0).
   static constexpr size_t MaxTextLength = 32767;
   // Brackets and function calls nested deeper than this are a run-time
-  // failure (code 16) of the innermost term, never a stack overflow.
+  // failure (code 16) of the innermost term, never a stack overflow. At the
+  // bound the recursion holds about 100 KB of stack in the product's build.
   static constexpr int MaxNesting = 200;
 
   Evaluator() = default;
@@ -69,12 +70,13 @@ class Evaluator {
   std::vector<TextView> SplitAtOperators(TextView text, char16_t op1, char16_t op2);
   double EvaluateTerm(TextView text);
   double EvaluateFactor(TextView text, char16_t& op);
-  double EvaluateOperand(TextView& rest);
   double ParseNumber(TextView& rest);
   int FindOperator(TextView text, char16_t op1, char16_t op2, int start);
   TextView ExtractBracket(TextView& rest);
   TextView SplitFunctionCall(TextView& rest, TextView& argument);
   double EvaluateFunction(TextView name, TextView argument);
+  // A factor's base or exponent: bracket, number or function call.
+  double EvaluateOperand(TextView& rest);
 
   bool AssignedFlag = false;
   Text ExpressionText;
