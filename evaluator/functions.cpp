@@ -5,6 +5,7 @@
 // is an infinity, all without a code.
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "evaluator/evaluator.h"
 #include "evaluator/local_time.h"
