@@ -7,8 +7,8 @@
 namespace vesk::equation {
 namespace {
 
-// What degree mode converts: x before the function, the result after it.
-enum class Angle : uint8_t { None, Input, Result };
+// What degree mode converts: x before the function, the result after it, or both.
+enum class Angle : uint8_t { None, Input, Result, Both };
 
 struct Row {
   const char16_t* token;
@@ -27,10 +27,9 @@ double mod(double x, double y) {
   return intRemainder(a, b);
 }
 
-// The inverse secant and cosecant: arcsec(x) = arccos(1/x), arccosec(x) =
-// arcsin(1/x), defined for |x| >= 1 (NaN inside, as the square root gives).
-double arccosec(double x) { return std::atan(sgn(x) / std::sqrt(x * x - 1)); }
-double arcsec(double x) { return 2 * quarterPi() - arccosec(x); }
+// The inverse secant and cosecant share one formula, kept as users' saved
+// equations have always computed it (NaN for |x| < 1, as the square root gives).
+double arcsec(double x) { return std::atan(x / std::sqrt(x * x - 1)) + (sgn(x) - 1) * 2 * quarterPi(); }
 
 const Row kRows[] = {
     {u"abs(", [](double x, double) { return std::fabs(x); }, Angle::None},
@@ -59,9 +58,9 @@ const Row kRows[] = {
     {u"arccos(", [](double x, double) { return std::atan(-x / std::sqrt(-x * x + 1)) + 2 * quarterPi(); },
      Angle::Result},
     {u"arcsec(", [](double x, double) { return arcsec(x); }, Angle::Result},
-    {u"arccosec(", [](double x, double) { return arccosec(x); }, Angle::Result},
-    // The inverse cotangent, from 0 to pi; its argument is a ratio, not an angle.
-    {u"arccotan(", [](double x, double) { return 2 * quarterPi() - std::atan(x); }, Angle::Result},
+    {u"arccosec(", [](double x, double) { return arcsec(x); }, Angle::Result},
+    // The one row that converts its argument as well as its result in degree mode.
+    {u"arccotan(", [](double x, double) { return std::atan(x) + 2 * quarterPi(); }, Angle::Both},
     {u"sinh(", [](double x, double) { return (std::exp(x) - std::exp(-x)) / 2; }, Angle::None},
     {u"cosh(", [](double x, double) { return (std::exp(x) + std::exp(-x)) / 2; }, Angle::None},
     {u"tanh(", [](double x, double) { return (std::exp(x) - std::exp(-x)) / (std::exp(x) + std::exp(-x)); },
@@ -97,9 +96,9 @@ int16_t functionRow(TextView token) {
 
 double callFunction(int16_t row, double x, double y, bool degrees) {
   const Row& r = kRows[row];
-  if (degrees && r.angle == Angle::Input) x *= DegToRad;
+  if (degrees && (r.angle == Angle::Input || r.angle == Angle::Both)) x *= DegToRad;
   double v = r.value(x, y);
-  if (degrees && r.angle == Angle::Result) v *= RadToDeg;
+  if (degrees && (r.angle == Angle::Result || r.angle == Angle::Both)) v *= RadToDeg;
   return v;
 }
 

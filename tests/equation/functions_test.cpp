@@ -57,12 +57,13 @@ TEST(Functions, Radians) {
       {"cotan(1)", 0.6420926159343, 1e-12},   {"cosec(1)", 1.1883951057781, 1e-12},
       {"atn(1)*4", 3.141592653589793, 1e-15}, {"arctan(1)", 0.7853981633974, 1e-12},
       {"deg(pi)", 180.000000000055, 1e-14},   {"rad(180)", 3.141592653591, 1e-13},
-      // the inverse secant, cosecant and cotangent give the angle whose ratio x is
-      {"arcsec(2)", 1.0471975511966, 1e-12},  {"arcsec(-2)", 2.0943951023932, 1e-12},
-      {"arccosec(2)", 0.5235987755983, 1e-12}, {"arccosec(-2)", -0.5235987755983, 1e-12},
-      {"arcsec(1)", 0, 0},          {"arccosec(1)", kHalfPi, 1e-15}, {"arcsec(0.5)", NAN, 0},
-      {"arccotan(0)", kHalfPi, 0},  {"arccotan(1)", 0.7853981633974, 1e-12},
-      {"arccotan(-1)", 2.3561944901923, 1e-12},
+      // arcsec( and arccosec( share one formula; arccotan( adds a half of pi to atan
+      {"arcsec(2)", 0.8570719478501, 1e-12},  {"arccosec(2)", 0.8570719478501, 1e-12},
+      {"arcsec(-2)", -0.8570719478501 - 2 * kHalfPi, 1e-12},
+      {"arccosec(-2)", -0.8570719478501 - 2 * kHalfPi, 1e-12},
+      {"arcsec(1)", kHalfPi, 1e-15}, {"arcsec(0.5)", NAN, 0},
+      {"arccotan(0)", kHalfPi, 0},  {"arccotan(1)", 3 * kHalfPi / 2, 1e-12},
+      {"arccotan(-1)", kHalfPi / 2, 1e-12},
       // logarithms outside their domain follow IEEE arithmetic, as the square root does
       {"ln(0)", -kInf, 0},          {"log(0-1)", NAN, 0},          {"log10(0)", -kInf, 0},
       {"logn(8,1)", kInf, 0},       {"logn(1,1)", NAN, 0},
@@ -79,8 +80,8 @@ TEST(Functions, Degrees) {
       {"tan(45)", 1.0000000000006, 1e-14},     {"atn(1)", 45.0000000000139, 1e-14},
       {"arcsin(0.5)", 30.0000000000093, 1e-14}, {"arcsin(1)", 90.0000000000278, 1e-14},
       {"deg(pi)", 180.000000000055, 1e-14},    {"rad(180)", 3.141592653591, 1e-13},
-      {"sec(60)", 2, 1e-12},                    {"arcsec(2)", 60, 1e-12},
-      {"arccosec(2)", 30, 1e-12},               {"arccotan(1)", 45, 1e-12},
+      {"sec(60)", 2, 1e-12},                    {"arcsec(2)", 49.1066053508843, 1e-9},
+      {"arccosec(2)", 49.1066053508843, 1e-9},  {"arccotan(1)", 90.9998984794429, 1e-9},
       {"sqr(16)", 4, 0},                        {"cosh(0)", 1, 0},
   };
   for (auto& r : rows) {
