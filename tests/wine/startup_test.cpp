@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
+#include <cstring>
+
 #include "tests/wine/harness.h"
 
 using namespace vesk::wine;
@@ -83,6 +85,76 @@ TEST(SettingsModule, MissingModuleEndsTheProgramWithABox) {
   EXPECT_NE(hookWindow(), nullptr) << "the hidden window stands before the first cycle";
   box.press("OK");
   EXPECT_TRUE(host.waitExit());
+}
+
+bool settingsModuleKnown() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "settings.CSettings\\CLSID", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+void setProgIdClass(const char* progId, const char* clsid) {
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    const std::string key = std::string("Software\\Classes\\") + progId + "\\CLSID";
+    SHSetValueA(root, key.c_str(), nullptr, REG_SZ, clsid, DWORD(strlen(clsid) + 1));
+  }
+}
+
+const char* const ProbeSettings = "[a]\nmodule=probe.dll\n";
+
+// The class is not registered: the host registers settings.dll from its own
+// folder and goes on, in this cycle and the next.
+TEST(SettingsModule, RegisteredByTheHostWhenUnknown) {
+  Scratch scratch;
+  Journal journal(scratch.path() + "\\journal.txt");
+  forgetSettingsModule();
+  ASSERT_FALSE(settingsModuleKnown());
+  HostProcess host(binFolder() + "vesk.exe", scratch.write("settings.ini", ProbeSettings), journal);
+  ASSERT_TRUE(journal.waitFor("a.StartPlugin a")) << journal.dump();
+  EXPECT_TRUE(settingsModuleKnown());
+  Client client;
+  EXPECT_EQ(client.Execute("!reload"), S_OK);
+  ASSERT_TRUE(journal.waitFor("a.StartPlugin a", 2)) << journal.dump();
+  EXPECT_EQ(client.Execute("!quit"), S_OK);
+  EXPECT_TRUE(host.waitExit());
+}
+
+// A settings.dll whose registration succeeds without registering the class:
+// one registration only, then the cycle goes on without a settings module.
+TEST(SettingsModule, RegistrationThatDoesNotHelpIsNotRepeated) {
+  Scratch scratch;
+  Journal journal(scratch.path() + "\\journal.txt");
+  forgetSettingsModule();
+  const std::string exe = lonelyCopy(scratch);
+  // The probe registers "<its file name>.CPlugin": here settings.CPlugin.
+  CopyFileA((binFolder() + "probe.dll").c_str(), (scratch.path() + "\\settings.dll").c_str(), FALSE);
+  HostProcess host(exe, "", journal);
+  Dialog box = waitForDialog("No modules found");
+  ASSERT_TRUE(box);
+  box.press("OK");
+  EXPECT_TRUE(host.waitExit());
+  EXPECT_FALSE(settingsModuleKnown());
+  EXPECT_FALSE(dialogShown(NoSettingsTitle));
+  SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Classes\\settings.CPlugin");
+  SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Classes\\settings.CPlugin");
+}
+
+// "settings.CSettings" names a class whose object does not answer _ISettings
+// (here the host's own IBasePlugin class).
+TEST(SettingsModule, OtherFailureShowsTheErrorAndEnds) {
+  Scratch scratch;
+  Journal journal(scratch.path() + "\\journal.txt");
+  setProgIdClass("settings.CSettings", "{5732E42F-FEA3-4CB8-8687-3CEE70DFC9C4}");
+  HostProcess host(binFolder() + "vesk.exe", "", journal);
+  Dialog box = waitForDialog(NoSettingsTitle);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box.text, "There was a unknown error loading settings.dll, the error was (13) Type mismatch.");
+  EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+  EXPECT_TRUE(box.showsIcon(IDI_HAND));
+  box.press("OK");
+  EXPECT_TRUE(host.waitExit());
+  forgetSettingsModule();
 }
 
 // Boxes dispatch messages: other programs reach the host while one is up.
