@@ -62,9 +62,10 @@ Text pluginName(IDispatch* plugin) {
   return toText(result.get()->bstrVal);
 }
 
-void printArray(SAFEARRAY* array) {
+// `type`: the element type the variant names (an array that crossed the
+// process boundary may no longer carry its own).
+void printArray(SAFEARRAY* array, VARTYPE type) {
   if (!array) return say(u"null");
-  VARTYPE type = VT_EMPTY;
   SafeArrayGetVartype(array, &type);
   LONG lower = 0, upper = -1;
   SafeArrayGetLBound(array, 1, &lower);
@@ -85,7 +86,7 @@ void printArray(SAFEARRAY* array) {
 }
 
 void printResult(VARIANT& v) {
-  if (v.vt & VT_ARRAY) return printArray(v.parray);
+  if (v.vt & VT_ARRAY) return printArray(v.parray, VARTYPE(v.vt & VT_TYPEMASK));
   switch (v.vt) {
     case VT_EMPTY: return;
     case VT_BOOL: return say(v.boolVal ? u"True" : u"False");
