@@ -115,7 +115,7 @@ module=probe.dll
 
 TEST_F(Cycle, NoModulesFound) {
   start("; nothing but a comment\n");
-  Dialog box = waitForDialog("No modules found");
+  Dialog box = waitForDialog("No modules found", host->id());
   ASSERT_TRUE(box) << journal.dump();
   EXPECT_EQ(box.text, "No modules found to load, running vesk without modules is of no use.");
   EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
@@ -176,7 +176,7 @@ bangs=!log
   for (const char* answer : {"fresh", ""}) {
     // The call waits for the prompt: it runs on a thread of its own.
     std::thread caller([this] { send("!load probe.dll"); });
-    Dialog prompt = waitForDialog("Load plugin");
+    Dialog prompt = waitForDialog("Load plugin", host->id());
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt.text, "Please name this instance");
     EXPECT_EQ(prompt.buttons, (std::vector<std::string>{"OK", "Cancel"}));

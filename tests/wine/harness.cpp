@@ -138,30 +138,34 @@ std::string withoutAmpersands(std::string s) {
 
 struct Search {
   std::string title;
+  DWORD pid;
   HWND found = nullptr;
 };
 
 BOOL CALLBACK findDialog(HWND w, LPARAM p) {
   auto* s = reinterpret_cast<Search*>(p);
-  if (className(w) == "#32770" && IsWindowVisible(w) && windowText(w) == s->title) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  if ((s->pid == 0 || owner == s->pid) && className(w) == "#32770" && IsWindowVisible(w) &&
+      windowText(w) == s->title) {
     s->found = w;
     return FALSE;
   }
   return TRUE;
 }
 
-HWND findDialogWindow(const std::string& title) {
-  Search s{title};
+HWND findDialogWindow(const std::string& title, DWORD pid) {
+  Search s{title, pid};
   EnumWindows(findDialog, LPARAM(&s));
   return s.found;
 }
 
 }  // namespace
 
-Dialog waitForDialog(const std::string& title, DWORD ms) {
+Dialog waitForDialog(const std::string& title, DWORD pid, DWORD ms) {
   Dialog d;
   HWND w = nullptr;
-  if (!waitUntil([&] { return (w = findDialogWindow(title)) != nullptr; }, ms)) return d;
+  if (!waitUntil([&] { return (w = findDialogWindow(title, pid)) != nullptr; }, ms)) return d;
   // A box fills its controls while it initialises: wait for its buttons.
   waitUntil([&] { return FindWindowExA(w, nullptr, "Button", nullptr) != nullptr; }, 2000);
   d.hwnd = w;
@@ -182,7 +186,7 @@ Dialog waitForDialog(const std::string& title, DWORD ms) {
   return d;
 }
 
-bool dialogShown(const std::string& title) { return findDialogWindow(title) != nullptr; }
+bool dialogShown(const std::string& title, DWORD pid) { return findDialogWindow(title, pid) != nullptr; }
 
 namespace {
 // The 32 x 32 pixels at the top left of a device context.

@@ -91,8 +91,10 @@ struct Dialog {
   bool press(const std::string& button) const;
   bool type(const std::string& text) const;  // into its edit field
 };
-Dialog waitForDialog(const std::string& title, DWORD ms = Patience);
-bool dialogShown(const std::string& title);
+// Only the windows of process `pid` count (any process for 0): tests that run
+// beside these ones show boxes of their own.
+Dialog waitForDialog(const std::string& title, DWORD pid, DWORD ms = Patience);
+bool dialogShown(const std::string& title, DWORD pid);
 
 // Runs a VBScript with Wine's cscript and returns the lines it echoed.
 std::vector<std::string> runScript(const Scratch& scratch, const std::string& script);

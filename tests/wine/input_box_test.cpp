@@ -1,6 +1,7 @@
 // The instance-name prompt, driven from a second thread as a user would: find
 // it by title, read its prompt, type, press a button.
 #include "host/win32/input_box.h"
+#include "tests/wine/own_dialog.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -17,13 +18,7 @@ struct Seen {
   std::string prompt, defaultText;
 };
 
-HWND waitForDialog(const char* title) {
-  for (int i = 0; i < 1000; ++i) {
-    if (HWND w = FindWindowA("#32770", title)) return w;
-    Sleep(10);
-  }
-  return nullptr;
-}
+using vesk::wine::waitForOwnDialog;
 
 std::string textOf(HWND w) {
   char text[512] = {};
@@ -34,7 +29,7 @@ std::string textOf(HWND w) {
 // Answers the prompt: types `answer` (unless null) and presses `button`.
 std::thread answer(const char* title, const char* typed, int button, Seen& seen) {
   return std::thread([=, &seen] {
-    HWND dialog = waitForDialog(title);
+    HWND dialog = waitForOwnDialog(title);
     if (!dialog) return;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
       char cls[32] = {};
@@ -86,7 +81,7 @@ TEST(InputBox, DispatchesMessagesWhileOpen) {
   RegisterClassA(&wc);
   HWND sink = CreateWindowA("vesk.test.sink", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
   std::thread user([sink] {
-    HWND dialog = waitForDialog("Dispatch");
+    HWND dialog = waitForOwnDialog("Dispatch");
     PostMessageA(sink, WM_APP, 0, 0);
     for (int i = 0; i < 500 && !served; ++i) Sleep(10);
     SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);

@@ -1,5 +1,6 @@
 // The evaluator's boxes as the user sees them: text, title, one OK button.
 #include "host/win32/message_box_sink.h"
+#include "tests/wine/own_dialog.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -11,8 +12,7 @@ TEST(MessageBoxSink, ShowsAModalBoxWithOneButton) {
   for (auto icon : {vesk::MessageIcon::Exclamation, vesk::MessageIcon::Critical}) {
     std::string text, buttons;
     std::thread user([&] {
-      HWND box = nullptr;
-      for (int i = 0; i < 1000 && !(box = FindWindowA("#32770", "Evaluator")); ++i) Sleep(10);
+      HWND box = vesk::wine::waitForOwnDialog("Evaluator");
       if (!box) return;
       char t[256];
       for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {

@@ -43,15 +43,15 @@ TEST(Verbs, VersionShowsTheBoxThenStartsNormally) {
   Journal journal(scratch.path() + "\\journal.txt");
   forgetSettingsModule();
   HostProcess host(lonelyCopy(scratch), "VERSION", journal);
-  Dialog box = waitForDialog("vesk");
+  Dialog box = waitForDialog("vesk", host.id());
   ASSERT_TRUE(box);
   EXPECT_EQ(box.text, "vesk version 1.20 (build 71)");
   EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
   EXPECT_FALSE(box.hasIcon);
-  EXPECT_FALSE(dialogShown(NoSettingsTitle)) << "the start waits for the box";
+  EXPECT_FALSE(dialogShown(NoSettingsTitle, host.id())) << "the start waits for the box";
   box.press("OK");
   // The normal start follows: here it finds no settings module.
-  Dialog next = waitForDialog(NoSettingsTitle);
+  Dialog next = waitForDialog(NoSettingsTitle, host.id());
   ASSERT_TRUE(next);
   next.press("OK");
   EXPECT_TRUE(host.waitExit());
@@ -63,9 +63,9 @@ TEST(Verbs, OnlyTheWholeTextIsAVerb) {
   forgetSettingsModule();
   for (const char* arguments : {"version more", "install  ", "version2"}) {
     HostProcess host(lonelyCopy(scratch), arguments, journal);
-    Dialog box = waitForDialog(NoSettingsTitle);
+    Dialog box = waitForDialog(NoSettingsTitle, host.id());
     ASSERT_TRUE(box) << arguments;
-    EXPECT_FALSE(dialogShown("vesk")) << arguments;
+    EXPECT_FALSE(dialogShown("vesk", host.id())) << arguments;
     box.press("OK");
     EXPECT_TRUE(host.waitExit()) << arguments;
   }
@@ -76,7 +76,7 @@ TEST(SettingsModule, MissingModuleEndsTheProgramWithABox) {
   Journal journal(scratch.path() + "\\journal.txt");
   forgetSettingsModule();
   HostProcess host(lonelyCopy(scratch), "", journal);
-  Dialog box = waitForDialog(NoSettingsTitle);
+  Dialog box = waitForDialog(NoSettingsTitle, host.id());
   ASSERT_TRUE(box);
   EXPECT_EQ(box.text, NoSettingsText);
   EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
@@ -130,12 +130,12 @@ TEST(SettingsModule, RegistrationThatDoesNotHelpIsNotRepeated) {
   // The probe registers "<its file name>.CPlugin": here settings.CPlugin.
   CopyFileA((binFolder() + "probe.dll").c_str(), (scratch.path() + "\\settings.dll").c_str(), FALSE);
   HostProcess host(exe, "", journal);
-  Dialog box = waitForDialog("No modules found");
+  Dialog box = waitForDialog("No modules found", host.id());
   ASSERT_TRUE(box);
   box.press("OK");
   EXPECT_TRUE(host.waitExit());
   EXPECT_FALSE(settingsModuleKnown());
-  EXPECT_FALSE(dialogShown(NoSettingsTitle));
+  EXPECT_FALSE(dialogShown(NoSettingsTitle, host.id()));
   SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Classes\\settings.CPlugin");
   SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Classes\\settings.CPlugin");
 }
@@ -147,7 +147,7 @@ TEST(SettingsModule, OtherFailureShowsTheErrorAndEnds) {
   Journal journal(scratch.path() + "\\journal.txt");
   setProgIdClass("settings.CSettings", "{5732E42F-FEA3-4CB8-8687-3CEE70DFC9C4}");
   HostProcess host(binFolder() + "vesk.exe", "", journal);
-  Dialog box = waitForDialog(NoSettingsTitle);
+  Dialog box = waitForDialog(NoSettingsTitle, host.id());
   ASSERT_TRUE(box);
   EXPECT_EQ(box.text, "There was a unknown error loading settings.dll, the error was (13) Type mismatch.");
   EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
@@ -163,7 +163,7 @@ TEST(SettingsModule, HostAnswersWhileItsBoxIsUp) {
   Journal journal(scratch.path() + "\\journal.txt");
   forgetSettingsModule();
   HostProcess host(lonelyCopy(scratch), "", journal);
-  Dialog box = waitForDialog(NoSettingsTitle);
+  Dialog box = waitForDialog(NoSettingsTitle, host.id());
   ASSERT_TRUE(box);
   {
     Client client;
@@ -180,14 +180,14 @@ TEST(SingleInstance, SecondCopyEndsSilently) {
   forgetSettingsModule();
   const std::string exe = lonelyCopy(scratch);
   HostProcess first(exe, "", journal);
-  Dialog box = waitForDialog(NoSettingsTitle);  // the first copy now waits in its box
+  Dialog box = waitForDialog(NoSettingsTitle, first.id());  // the first copy now waits in its box
   ASSERT_TRUE(box);
   HostProcess second(binFolder() + "vesk.exe", "", journal);
   ASSERT_TRUE(second.waitExit());
   EXPECT_EQ(second.exitCode(), 0u);
   // "version" is served before the test: the box, then the end.
   HostProcess third(binFolder() + "vesk.exe", "version", journal);
-  Dialog version = waitForDialog("vesk");
+  Dialog version = waitForDialog("vesk", third.id());
   ASSERT_TRUE(version);
   version.press("OK");
   ASSERT_TRUE(third.waitExit());
