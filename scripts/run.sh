@@ -1,48 +1,48 @@
 #!/usr/bin/env bash
-# Runs the host under Wine with the example settings and the probe plug-ins,
-# and prints what the host logs (the "!log" lines that a probe instance
-# receives) until the host ends.
+# Runs the host under Wine with the example settings (tests/fixtures/example)
+# and its probe plug-ins, and prints what the host logs until the host ends:
+# the probe instance "logger" registers "!log" and prints every line it gets.
 #   scripts/run.sh                     build the win32 tree if needed, run the host
-#   scripts/run.sh --client OP ARGS..  call the running host from another shell,
-#                                      e.g. --client Execute '!quit'
+#   scripts/run.sh --client OP ARGS..  call the running host from another shell:
+#       scripts/run.sh --client Execute '!hello world'
+#       scripts/run.sh --client GetKey vesk priority
+#       scripts/run.sh --client Execute '!quit'
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${VESK_BUILD:-$root/build}
 tree=$out/win32
-wine_run() { "$root/scripts/wine-run.sh" --tree "$tree" "$@"; }
 
 if [ "${1:-}" = --client ]; then
   shift
   exec "$root/scripts/wine-run.sh" --tree "$tree" "$tree/bin/veskclient.exe" "$@"
 fi
 
+echo "vesk: building the win32 tree ($tree)"
 if [ ! -f "$tree/build.ninja" ]; then
-  "$root/scripts/build.sh" win32
+  "$root/scripts/build.sh" win32 >"$out/run-build.log" 2>&1 || { cat "$out/run-build.log"; exit 1; }
 else
-  cmake --build "$tree" --target vesk settings probe veskclient >/dev/null
+  cmake --build "$tree" --target vesk vesk_fixtures veskclient >"$out/run-build.log" 2>&1 ||
+    { cat "$out/run-build.log"; exit 1; }
 fi
 
 run=$tree/run
 mkdir -p "$run"
 cp "$root/tests/fixtures/example/settings.ini" "$run/settings.ini"
 : >"$run/journal.txt"
-eval "$(wine_run --env)"
-settings_w=$(winepath -w "$run/settings.ini" 2>/dev/null)
-export VESK_JOURNAL=$(winepath -w "$run/journal.txt" 2>/dev/null)
+: >"$run/output.txt"
+eval "$("$root/scripts/wine-run.sh" --tree "$tree" --env)"
+export VESK_JOURNAL
+VESK_JOURNAL=$(winepath -w "$run/journal.txt")
 
-echo "vesk: starting the host with $run/settings.ini"
-echo "vesk: from another shell:  bash scripts/run.sh --client Execute '!quit'"
-wine_run "$tree/bin/vesk.exe" "$settings_w" </dev/null >/dev/null 2>&1 &
+echo "vesk: running the host with $run/settings.ini (every call the plug-ins get: $run/journal.txt)"
+echo "vesk: from another shell:  bash scripts/run.sh --client Execute '!hello world'"
+echo "vesk:                      bash scripts/run.sh --client Execute '!quit'"
+# The host's output goes to a file: Wine's desktop process inherits it and may
+# outlive the host, so the host's own end is what ends the listing.
+"$root/scripts/wine-run.sh" --tree "$tree" "$tree/bin/vesk.exe" "$(winepath -w "$run/settings.ini")" \
+  </dev/null >"$run/output.txt" 2>/dev/null &
 host=$!
 trap 'kill $host 2>/dev/null || true' INT TERM
-
-# Follow the journal: every "!log" line a probe receives, as the user would see it.
-tail -n +1 -F "$run/journal.txt" 2>/dev/null --pid=$host | while IFS= read -r line; do
-  line=${line%$'\r'}
-  case $line in
-    *".Bang !log|"*) echo "log: ${line#*.Bang !log|}" ;;
-    *) echo "     $line" ;;
-  esac
-done
+tail -n +1 -F --pid=$host "$run/output.txt" 2>/dev/null | sed -u -e 's/\r$//' -e 's/^logger !log /log: /'
 wait $host 2>/dev/null || true
 echo "vesk: the host has ended"
