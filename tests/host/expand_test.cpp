@@ -1,0 +1,270 @@
+// Variable expansion: the scan and its pairing of "$" signs, the name forms
+// with their trace lines, the bounds for values that bring themselves back,
+// errors, and plug-ins that change the tables from inside a trace line.
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/host/fakes.h"
+
+namespace vesk::fakes {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr char kTracePrefix[] = "logger.Bang !log|";
+
+class ExpandTest : public ::testing::Test {
+ protected:
+  ExpandTest() {
+    host.Settings = &store;
+    logger = add("logger", 0);
+    host.RegisterBang(u"logger", u"!log");
+    platform.folders = {{2, u"C:\\Progs"}, {20, u""}, {26, u"C:\\App"}};
+    platform.windows[7] = {-5, 20, 295, 220};
+    add("Bar", 7);
+    add("Zero", 0);
+  }
+
+  std::shared_ptr<FakePlugin> add(const std::string& instance, int32_t window) {
+    auto plugin = std::make_shared<FakePlugin>(instance, journal);
+    host.Plugins.push_back({fromUtf8(instance), plugin, window, host.nextSerial()});
+    return plugin;
+  }
+  void set(const std::string& section, const std::string& key, const std::string& value) {
+    store.set(fromUtf8(section), fromUtf8(key), fromUtf8(value));
+  }
+  std::string expand(const std::string& text) { return toUtf8(host.ExpandVariables(fromUtf8(text))); }
+  int32_t failing(const std::string& text) {
+    try {
+      expand(text);
+    } catch (const Error& e) {
+      return e.number();
+    }
+    return 0;
+  }
+  // The log lines the logger received so far, without their prefix; the
+  // journal is emptied.
+  std::vector<std::string> traces() {
+    std::vector<std::string> lines;
+    for (const std::string& line : journal)
+      if (line.rfind(kTracePrefix, 0) == 0) lines.push_back(line.substr(sizeof kTracePrefix - 1));
+    journal.clear();
+    return lines;
+  }
+
+  Journal journal;
+  FakePlatform platform{journal};
+  FakeSettings store{&journal};
+  Host host{platform};
+  std::shared_ptr<FakePlugin> logger;
+};
+
+struct Setting {
+  const char* section;
+  const char* key;
+  const char* value;
+};
+
+TEST_F(ExpandTest, ReplacesReferencesAndSendsTraceLinesForDottedNames) {
+  struct Case {
+    const char* text;
+    std::vector<Setting> settings;
+    const char* expected;
+    std::vector<std::string> traces;
+  } cases[] = {
+      {"no reference", {}, "no reference", {}},
+      {"costs 5$ or more", {}, "costs 5$ or more", {}},
+      {"a$$b$$c", {}, "abc", {}},
+      {"[$$]", {{"vesk", "", "E"}}, "[E]", {}},
+      {"$w$x$w$", {{"vesk", "w", "100"}}, "100x100", {}},
+      {"$Programs$;$PROGRAMS$;$programs$", {}, "C:\\Progs;C:\\Progs;C:\\Progs", {}},
+      {"$ScreenWidth$x$screenheight$", {}, "1024x768", {}},
+      {"$VeskPath$\\settings.dll", {}, "C:\\vesk\\settings.dll", {}},
+      // A folder the system lacks yields nothing; one without a path yields
+      // the path last read in the same call.
+      {"$recent$", {}, "$recent$", {}},
+      {"[$fonts$]", {}, "[]", {}},
+      {"$appdata$|$fonts$", {}, "C:\\App|C:\\App", {}},
+      // Plain keys of "vesk" and both parts of a settings reference go as written.
+      {"$MyKey$/$mykey$", {{"vesk", "MyKey", "v"}}, "v/", {}},
+      {"$Theme.Key$,$theme.key$",
+       {{"Theme", "Key", "v"}},
+       "v,",
+       {"module=Theme key=Key", "module=theme key=key"}},
+      {"<$a$>", {{"vesk", "a", "[$b$]"}, {"vesk", "b", "B"}}, "<[B]>", {}},
+      {"$theme.scbtnface$", {{"theme", "scbtnface", "FF0000"}}, "FF0000", {"module=theme key=scbtnface"}},
+      {"$bar.window.width$", {}, "300", {"module=bar key=window.width", "attr=width key=window"}},
+      {"$BAR.Window.X$,$bar.window.HEIGHT$",
+       {},
+       "-5,200",
+       {"module=BAR key=Window.X", "attr=X key=Window", "module=bar key=window.HEIGHT",
+        "attr=HEIGHT key=window"}},
+      // One pass replaces every occurrence spelled exactly like the first.
+      {"$bar.window.x$=$bar.window.x$", {}, "-5=-5", {"module=bar key=window.x", "attr=x key=window"}},
+      {"$bar.window.x$=$BAR.window.x$",
+       {},
+       "-5=-5",
+       {"module=bar key=window.x", "attr=x key=window", "module=BAR key=window.x", "attr=x key=window"}},
+      {"$zero.window.x$,$zero.window.width$",
+       {},
+       "0,0",
+       {"module=zero key=window.x", "attr=x key=window", "module=zero key=window.width",
+        "attr=width key=window"}},
+      // A window that cannot be read shows the rectangle read before it.
+      {"$bar.window.y$ $zero.window.y$",
+       {},
+       "20 20",
+       {"module=bar key=window.y", "attr=y key=window", "module=zero key=window.y", "attr=y key=window"}},
+      // An inserted lone "$" pairs with the next one in the text.
+      {"$a$$b$", {{"vesk", "a", "1$"}, {"vesk", "b", "B"}}, "1b$", {}},
+  };
+  for (const Case& c : cases) {
+    store.values.clear();
+    for (const Setting& s : c.settings) set(s.section, s.key, s.value);
+    journal.clear();
+    EXPECT_EQ(expand(c.text), c.expected) << c.text;
+    EXPECT_EQ(traces(), c.traces) << c.text;
+  }
+}
+
+TEST_F(ExpandTest, ReferencesWithoutValueStayAndTheScanGoesOnBehindThem) {
+  struct Case {
+    const char* text;
+    const char* expected;
+    std::vector<std::string> traces;
+  } cases[] = {
+      {"$bar.frame.x$", "$bar.frame.x$", {"module=bar key=frame.x", "attr=x key=frame"}},
+      {"$nobody.window.x$", "$nobody.window.x$", {"module=nobody key=window.x", "attr=x key=window"}},
+      {"$bar.window.left$", "$bar.window.left$", {"module=bar key=window.left", "attr=left key=window"}},
+      {"$bar.window.x.y$", "$bar.window.x.y$", {"module=bar key=window.x.y", "attr=x.y key=window"}},
+      // The next reference starts behind the closing "$"; the pass after the
+      // replacement meets the unresolved ones again from the beginning.
+      {"$bar.frame.x$ $w$ $bar.frame.x$",
+       "$bar.frame.x$ 100 $bar.frame.x$",
+       {"module=bar key=frame.x", "attr=x key=frame", "module=bar key=frame.x", "attr=x key=frame",
+        "module=bar key=frame.x", "attr=x key=frame"}},
+  };
+  set("vesk", "w", "100");
+  for (const Case& c : cases) {
+    journal.clear();
+    EXPECT_EQ(expand(c.text), c.expected) << c.text;
+    EXPECT_EQ(traces(), c.traces) << c.text;
+  }
+}
+
+TEST_F(ExpandTest, ColourNamesCountOnlyWhileTheSchemeFillsTheTable) {
+  set("vesk", "scbtnface", "from settings");
+  platform.sysColors[15] = 0xC0C0C0;
+  EXPECT_EQ(expand("$scbtnface$"), "from settings");
+  host.ColorNames = {{u"sc3dface", 15}, {u"scbtnface", 15}};
+  EXPECT_EQ(expand("$SCBtnFace$|$scbtnface$"), "12632256|12632256");
+  EXPECT_EQ(expand("$scnothing$"), "");
+}
+
+TEST_F(ExpandTest, ValuesThatBringThemselvesBackEnd) {
+  // Each pass puts the reference back behind one more letter, until the
+  // number of names looked up ends it.
+  set("vesk", "grow", "x$grow$");
+  EXPECT_EQ(expand("$grow$"), std::string(1000, 'x') + "$grow$");
+
+  set("vesk", "ping", "$pong$");
+  set("vesk", "pong", "$ping$");
+  EXPECT_EQ(expand("$ping$"), "$ping$");
+
+  // Doubling stops before the text grows past its bound.
+  set("vesk", "twice", "$twice$$twice$");
+  const std::string doubled = expand("$twice$");
+  EXPECT_LE(doubled.size(), 7u + 32768u);
+  EXPECT_GT(doubled.size() * 2, 7u + 32768u);
+  for (size_t at = 0; at < doubled.size(); at += 7) ASSERT_EQ(doubled.substr(at, 7), "$twice$") << at;
+
+  // A long text is rescanned fewer times.
+  set("vesk", "tail", "$tail$x");
+  const std::string tail = expand("$tail$" + std::string(20000, '.'));
+  const size_t letters = tail.find('.') - 6;
+  EXPECT_EQ(tail.substr(0, 6 + letters), "$tail$" + std::string(letters, 'x'));
+  EXPECT_GT(letters, 0u);
+  EXPECT_LT(letters, 100u);
+
+  // Far below the bounds, long chains and many references expand fully.
+  std::string text, expected;
+  for (int i = 0; i < 100; ++i) {
+    const std::string n = std::to_string(i);
+    set("vesk", "k" + n, "$k" + std::to_string(i + 1) + "$.");
+    set("vesk", "r" + n, "<" + n + ">");
+    text += "$r" + n + "$";
+    expected += "<" + n + ">";
+  }
+  set("vesk", "k100", "");
+  EXPECT_EQ(expand("$k0$"), std::string(100, '.'));
+  EXPECT_EQ(expand(text), expected);
+}
+
+TEST_F(ExpandTest, FailuresOfSettingsAndOfTraceLinesEndTheExpansion) {
+  set("vesk", "w", "1");
+  store.failNumber = 70;
+  EXPECT_EQ(failing("$w$"), 70);
+  EXPECT_EQ(failing("$theme.x$"), 70);
+  EXPECT_EQ(failing("$veskpath$ costs 5$"), 0);
+  store.failNumber = 0;
+
+  host.Settings = nullptr;
+  EXPECT_EQ(failing("$w$"), errors::ObjectNotSet);
+  EXPECT_EQ(failing("$bar.window.x$"), 0);
+  host.Settings = &store;
+
+  logger->onBang = [](const Text&, const Text&) { throw Error(5, u"logger failure", u"logger"); };
+  EXPECT_EQ(failing("$bar.window.x$"), 5);
+  EXPECT_EQ(failing("$screenwidth$"), 0);
+}
+
+TEST_F(ExpandTest, LookUpsAfterATraceLineSeeTheChangedTables) {
+  platform.windows[9] = {1, 2, 41, 42};
+  platform.classes[u"late.CPlugin"] = [this] {
+    auto plugin = std::make_shared<FakePlugin>("late", journal);
+    plugin->onStart = [](Text&) { return 9; };
+    return PluginRef(plugin);
+  };
+  bool acted = false;
+  logger->onBang = [&](const Text&, const Text&) {
+    if (acted) return;
+    acted = true;
+    Text name = u"Late";
+    host.LoadPlugin(name, u"C:\\mods\\late.dll");
+  };
+  EXPECT_EQ(expand("$late.window.width$"), "40");
+
+  acted = false;
+  logger->onBang = [&](const Text&, const Text&) {
+    if (acted) return;
+    acted = true;
+    host.UnloadPlugin(u"bar");
+  };
+  EXPECT_EQ(expand("$bar.window.x$"), "$bar.window.x$");
+  EXPECT_EQ(host.FindPlugin(u"bar"), nullptr);
+}
+
+TEST_F(ExpandTest, TraceLinesMayExpandAgainButNotWithoutEnd) {
+  set("vesk", "inner", "$veskpath$");
+  set("vesk", "w", "W");
+  std::vector<std::string> nested;
+  logger->onBang = [&](const Text&, const Text&) { nested.push_back(toUtf8(host.GetKey(u"vesk", u"inner"))); };
+  EXPECT_EQ(expand("$s.k$$w$"), "W");
+  EXPECT_THAT(nested, ElementsAre("C:\\vesk"));
+
+  // A logger that reads a dotted reference for every line it gets.
+  set("s", "k", "v");
+  set("vesk", "inner", "$s.k$");
+  nested.clear();
+  EXPECT_EQ(failing("$s.k$"), errors::OutOfStack);
+  logger->onBang = nullptr;
+  EXPECT_EQ(expand("$s.k$"), "v");
+  EXPECT_THAT(nested, IsEmpty());
+}
+
+}  // namespace
+}  // namespace vesk::fakes
