@@ -1,4 +1,5 @@
-// The real platform under Wine: special folders, window facts, the shell's answers for files it cannot open, creation by identifier.
+// The real platform under Wine: special folders, window facts, the shell's
+// answers for files it cannot open, creation by identifier.
 #include "host/win32/platform_win32.h"
 
 #include <gtest/gtest.h>
