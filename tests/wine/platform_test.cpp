@@ -91,6 +91,23 @@ TEST(Platform, ShellOpenReportsTheShellsReason) {
   RemoveDirectoryA(folder.c_str());
 }
 
+// Wine's shut-down dialog asks Yes / No; the test declines.
+TEST(Platform, ShutdownDialogAsksTheSystemsQuestion) {
+  std::string text;
+  std::thread user([&] {
+    HWND box = nullptr;
+    for (int i = 0; i < 500 && !box; ++i) EnumWindows(anyOwnBox, LPARAM(&box)), Sleep(20);
+    if (!box) return;
+    char t[256] = {};
+    GetDlgItemTextA(box, 0xFFFF, t, sizeof t);
+    text = t;
+    PostMessageA(box, WM_COMMAND, IDNO, 0);
+  });
+  WinPlatform().ShutdownDialog();
+  user.join();
+  EXPECT_NE(text.find("shutdown"), std::string::npos) << text;
+}
+
 TEST(Platform, UnknownPluginClassIs429AndAboutNamesItself) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   WinPlatform p;
