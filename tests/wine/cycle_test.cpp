@@ -126,6 +126,34 @@ TEST_F(Cycle, NoModulesFound) {
   EXPECT_EQ(journal.count("settings.Release"), 1u);
 }
 
+// The settings module fails on purpose: a failed read counts as empty text
+// and a failed truth test as false; the cycle goes on.
+TEST_F(Cycle, FailingSettingsReadsCountAsEmpty) {
+  const std::string settings = "[vesk]\npriority=high\n[a]\nmodule=probe.dll\nbangs=!log\n";
+  // Every read fails: nothing is loaded, nothing changes, the host runs on.
+  SetEnvironmentVariableA("VESK_SETTINGS_FAIL", "GetKey");
+  start(settings);
+  SetEnvironmentVariableA("VESK_SETTINGS_FAIL", nullptr);
+  ASSERT_TRUE(journal.waitFor("settings.GetKey a|module")) << journal.dump();
+  Client client;
+  ASSERT_TRUE(client);
+  EXPECT_EQ(client.Version(), "1.20");
+  EXPECT_EQ(GetPriorityClass(host->handle()), DWORD(NORMAL_PRIORITY_CLASS));
+  EXPECT_FALSE(journal.has("a.StartPlugin a"));
+  quitAndWait();
+}
+
+TEST_F(Cycle, FailingSectionListCountsAsNoSections) {
+  SetEnvironmentVariableA("VESK_SETTINGS_FAIL", "GetSections");
+  start("[a]\nmodule=probe.dll\n");
+  SetEnvironmentVariableA("VESK_SETTINGS_FAIL", nullptr);
+  Dialog box = waitForDialog("No modules found", host->id());
+  ASSERT_TRUE(box) << journal.dump();
+  box.press("OK");
+  EXPECT_TRUE(host->waitExit());
+  EXPECT_FALSE(journal.has("a.StartPlugin a"));
+}
+
 // Failed loads are logged and loading goes on; sections without a module
 // are skipped silently.
 TEST_F(Cycle, LoadFailuresAreLoggedAndLoadingGoesOn) {

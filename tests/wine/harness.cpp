@@ -82,7 +82,46 @@ std::string Journal::dump() const {
   return out;
 }
 
-HostProcess::HostProcess(const std::string& exe, const std::string& arguments, const Journal& journal) {
+namespace {
+
+BOOL CALLBACK closeBoxOf(HWND w, LPARAM pid) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  char cls[16] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (owner == DWORD(pid) && std::string(cls) == "#32770" && IsWindowVisible(w)) {
+    PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(w, WM_CLOSE, 0, 0);
+  }
+  return TRUE;
+}
+
+// Closes the boxes of `pid` and tells its hidden window that the session ends.
+void askToEnd(DWORD pid) {
+  EnumWindows(closeBoxOf, LPARAM(pid));
+  for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, "frmSubclass", "vesk.subclass"));) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (pid == 0 || owner == pid) PostMessageA(w, WM_ENDSESSION, TRUE, 0);
+  }
+}
+
+void endStrayHosts() {
+  waitUntil([] {
+    HWND w = hookWindow();
+    if (!w) return true;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    askToEnd(pid);
+    return false;
+  });
+}
+
+}  // namespace
+
+HostProcess::HostProcess(const std::string& exe, const std::string& arguments, const Journal& journal,
+                         bool alongside) {
+  if (!alongside) endStrayHosts();
   SetEnvironmentVariableA("VESK_JOURNAL", journal.path().c_str());
   std::string line = "\"" + exe + "\"";
   if (!arguments.empty()) line += " " + arguments;
@@ -97,7 +136,7 @@ HostProcess::HostProcess(const std::string& exe, const std::string& arguments, c
 }
 
 HostProcess::~HostProcess() {
-  kill();
+  end();
   if (process_) CloseHandle(process_);
 }
 
@@ -110,11 +149,11 @@ DWORD HostProcess::exitCode() const {
   return code;
 }
 
-void HostProcess::kill() {
-  if (running()) {
-    TerminateProcess(process_, 1);
-    WaitForSingleObject(process_, Patience);
-  }
+void HostProcess::end() {
+  if (!running()) return;
+  if (waitUntil([&] { return askToEnd(id_), !running(); }, 5000)) return;
+  TerminateProcess(process_, 1);
+  WaitForSingleObject(process_, Patience);
 }
 
 namespace {

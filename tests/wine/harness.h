@@ -57,10 +57,14 @@ class Journal {
 };
 
 // vesk.exe (or a copy elsewhere) started with an argument text and the
-// journal in its environment. Ended by force if still running at the end.
+// journal in its environment. A host left running by an earlier test is ended
+// first, unless the test starts a copy `alongside` on purpose. Still running at
+// the end, the host is ended as the session's end would end it; only as the
+// last resort by force: under Wine a host killed without taking back its class
+// objects leaves them registered, and no later host is reached by clients.
 class HostProcess {
  public:
-  HostProcess(const std::string& exe, const std::string& arguments, const Journal& journal);
+  HostProcess(const std::string& exe, const std::string& arguments, const Journal& journal, bool alongside = false);
   ~HostProcess();
   bool started() const { return process_ != nullptr; }
   DWORD id() const { return id_; }
@@ -68,7 +72,7 @@ class HostProcess {
   bool waitExit(DWORD ms = Patience);
   bool running() const;
   DWORD exitCode() const;
-  void kill();
+  void end();
 
  private:
   HANDLE process_ = nullptr;

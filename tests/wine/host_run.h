@@ -35,7 +35,7 @@ class HostRun : public ::testing::Test {
   void TearDown() override {
     if (host && host->running()) {
       send("!quit");
-      if (!host->waitExit(5000)) host->kill();
+      if (!host->waitExit(5000)) host->end();
     }
   }
 

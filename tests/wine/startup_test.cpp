@@ -182,11 +182,11 @@ TEST(SingleInstance, SecondCopyEndsSilently) {
   HostProcess first(exe, "", journal);
   Dialog box = waitForDialog(NoSettingsTitle, first.id());  // the first copy now waits in its box
   ASSERT_TRUE(box);
-  HostProcess second(binFolder() + "vesk.exe", "", journal);
+  HostProcess second(binFolder() + "vesk.exe", "", journal, true);
   ASSERT_TRUE(second.waitExit());
   EXPECT_EQ(second.exitCode(), 0u);
   // "version" is served before the test: the box, then the end.
-  HostProcess third(binFolder() + "vesk.exe", "version", journal);
+  HostProcess third(binFolder() + "vesk.exe", "version", journal, true);
   Dialog version = waitForDialog("vesk", third.id());
   ASSERT_TRUE(version);
   version.press("OK");
