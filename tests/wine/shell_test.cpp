@@ -65,6 +65,12 @@ TEST_F(ShellHook, EventsReachThePluginsAsHshellLines) {
     if (line.rfind("a.Bang !hshell|", 0) == 0) events.push_back(line.substr(15));
   EXPECT_EQ(events, (std::vector<std::string>{"WINDOWCREATED 4660", "RUDEAPPACTIVATED 99", "FLASH -5",
                                                "WINDOWDESTROYED 7"}));
+  // A reload leaves the hidden window and its procedure in place.
+  EXPECT_EQ(send("!reload"), S_OK);
+  ASSERT_TRUE(journal.waitFor("a.StartPlugin a", 2));
+  EXPECT_EQ(hookWindow(), window);
+  PostMessageA(window, shellHook, 6, 8);
+  EXPECT_TRUE(journal.waitFor("a.Bang !hshell|REDRAW 8")) << journal.dump();
   quitAndWait();
 }
 
