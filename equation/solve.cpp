@@ -4,6 +4,7 @@
 #include "equation/equation_errors.h"
 #include "equation/functions.h"
 #include "runtime/numerics.h"
+#include "runtime/real.h"
 
 namespace vesk {
 
@@ -64,23 +65,24 @@ struct clsEquation::Reduction {
   void binary(int32_t pos, TokenKind op) {
     int32_t p = prev(pos), n = next(pos);
     if (p == 0 || n == 0) throw equation::invalidEquation();
-    double a = valueOf(p), b = valueOf(n), r = 0;
+    // Real: each result rounded to a double, as the native build computes it.
+    Real a = valueOf(p), b = valueOf(n), r = 0.0;
     switch (op) {
       case TokenKind::Add: r = a + b; break;
       case TokenKind::Subtract: r = a - b; break;
       case TokenKind::Multiply: r = a * b; break;
       case TokenKind::Divide: r = a / b; break;  // IEEE: x/0 is an infinity, 0/0 NaN
-      case TokenKind::Power: r = power(a, b); break;
-      case TokenKind::IntDivide: r = intDivide(roundToInt32(a), roundToInt32(b)); break;
+      case TokenKind::Power: r = power(a.v, b.v); break;
+      case TokenKind::IntDivide: r = intDivide(roundToInt32(a.v), roundToInt32(b.v)); break;
       case TokenKind::Remainder: {
-        int32_t x = roundToInt32(a), y = roundToInt32(b);
+        int32_t x = roundToInt32(a.v), y = roundToInt32(b.v);
         intDivide(x, y);  // 11 for a zero divisor, 6 for a quotient beyond 32 bits
         r = intRemainder(x, y);
         break;
       }
       default: throw equation::invalidEquation();
     }
-    setNumber(p, r);
+    setNumber(p, r.v);
     setNull(n);
     setNull(pos);
   }

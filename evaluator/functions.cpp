@@ -9,7 +9,7 @@
 
 #include "evaluator/evaluator.h"
 #include "evaluator/local_time.h"
-#include "evaluator/real.h"
+#include "runtime/real.h"
 #include "runtime/numerics.h"
 
 namespace vesk {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "evaluator/evaluator.h"
-#include "evaluator/real.h"
+#include "runtime/real.h"
 #include "runtime/numerics.h"
 
 namespace vesk {

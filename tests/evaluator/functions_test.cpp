@@ -84,6 +84,23 @@ TEST(Functions, TrigonometryNearMultiplesOfPi) {
   }
 }
 
+// A large argument is reduced exactly too; references are the correctly
+// rounded values (sin(1e15) was wrong in its sixth digit, and the cosine of
+// the double closest to a multiple of pi/2 needs 61 bits of 2/pi beyond it).
+TEST(Functions, TrigonometryOfLargeArguments) {
+  const struct { const char16_t* text; double value; } cases[] = {
+      {u"SIN(10^15)", 0.8582727931702359},        {u"COS(-10^15)", -0.5131937377869703},
+      {u"SIN(10^22)", -0.8522008497671888},       {u"COS(2^1000)", 0.9872460775989135},
+      {u"COS(6381956970095103*2^797)", -4.687165924254628e-19},
+      {u"SIN(1,7976931348623157*10^308)", 0.004961954789184061},
+  };
+  for (const auto& c : cases) {
+    vesk::Evaluator evaluator;
+    evaluator.Expression(c.text);
+    EXPECT_NEAR(evaluator.Result(), c.value, std::fabs(c.value) * 1e-15) << vesk::toUtf8(c.text);
+  }
+}
+
 // Each operation is rounded to a double: no wider intermediate keeps a square
 // finite or a cancellation more precise than the formula gives.
 TEST(Functions, DoublePrecisionAsWritten) {
