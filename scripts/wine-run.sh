@@ -46,13 +46,16 @@ if [ ! -f "$state/xvfb.pid" ] || ! kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/nul
   rm -f "$state/server.on"
 fi
 export DISPLAY=$(cat "$state/display")
-# A persistent wineserver makes every later start warm; the warm-up run keeps
-# Wine's service processes from inheriting a caller's stdout pipe.
+# A persistent wineserver makes every later start warm; the warm-up runs keep
+# Wine's service and desktop processes from inheriting a caller's stdout pipe.
 if [ ! -f "$state/server.on" ]; then
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   setsid wineserver -p </dev/null >/dev/null 2>&1 || true
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  # The desktop process starts with the first program that touches the desktop
+  # and keeps that program's stdio: start it here, on /dev/null.
+  wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
   touch "$state/server.on"
 fi
 flock -u 9
