@@ -73,19 +73,21 @@ void Host::DispatchBang(const Text& word, const Text& arguments) {
 void Host::RegisterBang(const Text& provider, const Text& name) {
   Bangs.push_back({name, provider, nextSerial()});
   if (!equalsNoCase(name, u"!log") || LogBuffer.empty()) return;
-  // A nested "!log" registration replays and empties the list itself; this
-  // replay then ends. The count taken now also ends it when the lines come
-  // back into the list because the registration went away meanwhile.
-  const uint64_t replay = ++logReplays_;
+  // A nested "!log" registration that replays and empties the list itself
+  // ends this replay; one whose replay failed left every line in place, so
+  // this one goes on over them. The count taken now also ends it when the
+  // lines come back into the list because the registration went away meanwhile.
+  const uint64_t finished = logReplaysFinished_;
   const size_t kept = LogBuffer.size();
   size_t done = 0;
   while (done < kept && done < LogBuffer.size()) {
     Execute(u"!log " + LogBuffer[done]);
-    if (logReplays_ != replay) return;
+    if (logReplaysFinished_ != finished) return;
     ++done;
   }
   // Lines that arrived while no "!log" registration stood stay for the next.
   LogBuffer.erase(LogBuffer.begin(), LogBuffer.begin() + std::min(done, LogBuffer.size()));
+  ++logReplaysFinished_;
 }
 
 void Host::RunFile(const Text& file, const Text& folder, int32_t show) {

@@ -152,11 +152,12 @@ class Host {
   void DispatchBang(const Text& word, const Text& arguments);
   void RunFile(const Text& file, const Text& folder, int32_t show);
   void StopEntry(PluginRef plugin, uint64_t serial);
+  bool Stopping(uint64_t serial) const;  // its StopPlugin is under way
 
   Platform& platform_;
   uint64_t serial_ = 0;
   int reportingMissingOwner_ = 0;
-  uint64_t logReplays_ = 0;  // counts replays of LogBuffer, to notice a nested one
+  uint64_t logReplaysFinished_ = 0;  // replays of LogBuffer that emptied it, to notice a nested one
   std::vector<uint64_t> stopping_;  // serials of entries whose StopPlugin is under way
 };
 

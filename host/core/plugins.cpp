@@ -102,8 +102,7 @@ void Host::UnloadPlugin(const Text& name) {
   if (PluginRef object = entry->Plugin) {
     // An instance that unloads itself from its own StopPlugin is not stopped
     // a second time (that would never end): it is only taken out.
-    if (std::find(stopping_.begin(), stopping_.end(), serial) == stopping_.end())
-      StopEntry(object, serial);  // a failure leaves the instance as it was
+    if (!Stopping(serial)) StopEntry(object, serial);  // a failure leaves the instance as it was
     if ((entry = EntryBySerial(Plugins, serial))) entry->Plugin.reset();
   }
   std::erase_if(Bangs, [&](const BangEntry& b) { return equalsNoCase(b.Owner, instance); });
@@ -118,8 +117,9 @@ void Host::UnloadPlugins() {
     PluginEntry* entry = EntryBySerial(Plugins, serial);
     if (!entry || !entry->Plugin) continue;
     PluginRef object = entry->Plugin;
+    // Likewise an instance that stops all from its own StopPlugin.
     try {
-      StopEntry(object, serial);
+      if (!Stopping(serial)) StopEntry(object, serial);
     } catch (const std::exception&) {
     }
     if ((entry = EntryBySerial(Plugins, serial))) entry->Plugin.reset();
@@ -127,6 +127,10 @@ void Host::UnloadPlugins() {
   // Instances loaded during the walk go here, without StopPlugin.
   std::vector<PluginEntry> rest;
   rest.swap(Plugins);
+}
+
+bool Host::Stopping(uint64_t serial) const {
+  return std::find(stopping_.begin(), stopping_.end(), serial) != stopping_.end();
 }
 
 void Host::StopEntry(PluginRef plugin, uint64_t serial) {

@@ -231,6 +231,35 @@ TEST_F(CommandTest, NestedLogRegistrationTakesOverTheReplay) {
   EXPECT_THAT(kept(), IsEmpty());
 }
 
+// The nested registration's replay fails and its plug-in carries on: the
+// lines are all still kept, so the outer replay goes on over them.
+TEST_F(CommandTest, OuterReplayGoesOnWhenTheNestedOneFailed) {
+  for (const char* l : {"!log 1", "!log 2", "!log 3"}) run(l);
+  auto outer = add("outer");
+  auto inner = add("inner");
+  bool registered = false, failed = false;
+  outer->onBang = [&](const Text&, const Text&) {
+    if (registered) return;
+    registered = true;
+    try {
+      reg("inner", "!log");
+    } catch (const Error&) {
+    }
+  };
+  inner->onBang = [&](const Text&, const Text&) {
+    if (!failed) {
+      failed = true;
+      throw Error(77, u"no");
+    }
+  };
+  take();
+  reg("outer", "!log");
+  EXPECT_EQ(take(), (Journal{"outer.Bang !log|1",                        // outer replay, line 1
+                             "outer.Bang !log|1", "inner.Bang !log|1",  // the nested replay, failing
+                             "outer.Bang !log|2", "inner.Bang !log|2", "outer.Bang !log|3", "inner.Bang !log|3"}));
+  EXPECT_THAT(kept(), IsEmpty());
+}
+
 TEST_F(CommandTest, FailedReplayKeepsEveryLineAndTheRegistration) {
   for (const char* l : {"!log 1", "!log 2", "!log 3"}) run(l);
   auto log = add("log");

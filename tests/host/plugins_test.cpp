@@ -295,6 +295,25 @@ TEST_F(PluginTest, InstanceUnloadingItselfFromItsStopIsStoppedOnce) {
   }
 }
 
+TEST_F(PluginTest, InstanceStoppingAllFromItsStopIsStoppedOnce) {
+  for (bool all : {false, true}) {
+    host.ResetTables();
+    int stops = 0;
+    add("self")->onStop = [this, &stops] {
+      if (++stops == 1) host.UnloadPlugins();
+    };
+    add("other");
+    take();
+    if (all)
+      host.UnloadPlugins();
+    else
+      host.UnloadPlugin(u"self");
+    EXPECT_EQ(take(), (Journal{"self.Stop", "other.Stop", "other.Release", "self.Release"}))
+        << (all ? "all" : "one");
+    EXPECT_THAT(host.Plugins, IsEmpty());
+  }
+}
+
 TEST_F(PluginTest, ResetTablesEmptiesEveryTable) {
   add("a");
   reg("a", "!x");
