@@ -1,0 +1,79 @@
+// The registration entries vesk.exe writes at each start: read back from both
+// roots (Wine's COM reads only the machine-wide one), and used by COM itself.
+#include <gtest/gtest.h>
+
+#include "contracts/com/holders.h"
+#include "contracts/com/registry.h"
+#include "contracts/vesk_contract.h"
+#include "host/win32/com/host_classes.h"
+
+namespace vesk {
+namespace {
+
+std::wstring binFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring p = path;
+  return p.substr(0, p.rfind(L'\\') + 1);
+}
+
+// The value `name` (null: the default) of root\Software\Classes\path.
+std::wstring value(HKEY root, const std::wstring& path, const wchar_t* name = nullptr) {
+  com::RegKey key;
+  if (RegOpenKeyExW(root, (L"Software\\Classes\\" + path).c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+    return L"<no key>";
+  wchar_t data[1024] = {};
+  DWORD size = sizeof data, type = 0;
+  if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS)
+    return L"<no value>";
+  return data;
+}
+
+TEST(Registration, HostEntriesReachCom) {
+  const std::wstring exe = binFolder() + L"vesk.exe";  // as vesk.exe writes them for itself
+  ASSERT_TRUE(registerHostEntries(exe));
+  using com::guidText;
+  const std::wstring lib = L"TypeLib\\" + guidText(LIBID_vesk) + L"\\1.5";
+  const std::wstring marshaler = L"{00020424-0000-0000-C000-000000000046}";
+  const struct {
+    std::wstring path;
+    const wchar_t* name;
+    std::wstring expected;
+  } entries[] = {
+      {lib, nullptr, L"vesk shell"},
+      {lib + L"\\0\\win32", nullptr, exe},
+      {L"CLSID\\" + guidText(CLSID_CServer) + L"\\LocalServer32", nullptr, L"\"" + exe + L"\""},
+      {L"CLSID\\" + guidText(CLSID_CServer) + L"\\ProgID", nullptr, L"vesk.CServer"},
+      {L"CLSID\\" + guidText(CLSID_CServer) + L"\\TypeLib", nullptr, guidText(LIBID_vesk)},
+      {L"vesk.CServer\\CLSID", nullptr, guidText(CLSID_CServer)},
+      {L"vesk.IBasePlugin\\CLSID", nullptr, guidText(CLSID_IBasePlugin)},
+      {L"vesk.ISettings\\CLSID", nullptr, guidText(CLSID_ISettings)},
+      {L"Interface\\" + guidText(IID__CServer) + L"\\ProxyStubClsid32", nullptr, marshaler},
+      {L"Interface\\" + guidText(IID__IBasePlugin) + L"\\ProxyStubClsid32", nullptr, marshaler},
+      {L"Interface\\" + guidText(IID__ISettings) + L"\\ProxyStubClsid32", nullptr, marshaler},
+      {L"Interface\\" + guidText(IID__ISettings) + L"\\TypeLib", L"Version", L"1.5"},
+  };
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+    for (const auto& e : entries)
+      EXPECT_EQ(value(root, e.path, e.name), e.expected) << std::string(e.path.begin(), e.path.end());
+
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const struct {
+    const wchar_t* progId;
+    const CLSID* clsid;
+  } classes[] = {{contract::ProgIdCServer, &CLSID_CServer},
+                 {contract::ProgIdIBasePlugin, &CLSID_IBasePlugin},
+                 {contract::ProgIdISettings, &CLSID_ISettings}};
+  for (const auto& c : classes) {
+    CLSID found{};
+    ASSERT_EQ(CLSIDFromProgID(c.progId, &found), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(found, *c.clsid));
+  }
+  com::ComPtr<ITypeLib> registered;
+  EXPECT_EQ(LoadRegTypeLib(LIBID_vesk, 1, 5, 0, registered.put()), S_OK);
+  registered.reset();
+  CoUninitialize();
+}
+
+}  // namespace
+}  // namespace vesk
