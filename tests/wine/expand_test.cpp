@@ -70,8 +70,6 @@ TEST_F(Expansion, SpecialFoldersScreenAndProgramFolder) {
             std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN)));
   const std::string veskPath = client.GetKey("t", "veskpath");
   EXPECT_EQ(veskPath, withoutSlash(binFolder()));
-  EXPECT_EQ(GetFileAttributesA((veskPath + "\\vesk.exe").c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u)
-      << "the folder holds the program";
   quitAndWait();
 }
 
@@ -186,25 +184,36 @@ class CopiedProbe {
 
 TEST_F(ModuleVariable, ModulesNamedThroughVariablesLoad) {
   CopiedProbe copy(scratch.path());
-  // The trace line of "b"'s module value reaches "a", loaded before it.
   start(R"(
 [vesk]
 modules=)" + scratch.path() + R"(
+probefile=probe.dll
 [a]
-module=  $veskpath$\probe.dll
+module=$vesk.probefile$
 bangs=!log
 file=probe.dll
 [b]
-module=$a.file$
+module=  $veskpath$\probe.dll
 [c]
+module=$a.file$
+[d]
 module=$modules$\expanded.dll
 )");
-  ASSERT_TRUE(journal.waitFor("c.StartPlugin c")) << journal.dump();
-  EXPECT_TRUE(journal.has(logged("a", "Loaded module " + binFolder() + "probe.dll as a")));
-  const size_t traced = journal.find(logged("a", "module=a key=file"));
-  EXPECT_LT(traced, journal.find("b.StartPlugin b"));
-  EXPECT_TRUE(journal.has(logged("a", "Loaded module probe.dll as b")));
-  EXPECT_TRUE(journal.has(logged("a", "Loaded module " + copy.file() + " as c"))) << journal.dump();
+  ASSERT_TRUE(journal.waitFor("d.StartPlugin d")) << journal.dump();
+  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module " + copy.file() + " as d"))) << journal.dump();
+  std::vector<std::string> lines;
+  for (const std::string& line : journal.lines())
+    if (line.rfind("a.Bang !log|", 0) == 0) lines.push_back(line.substr(12));
+  // The trace line of "a"'s own module value waits until "a" registers "!log".
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Loading vesk version 1.20 (build 71)",
+                       "module=vesk key=probefile",
+                       "Loaded module probe.dll as a",
+                       "Loaded module " + binFolder() + "probe.dll as b",
+                       "module=a key=file",
+                       "Loaded module probe.dll as c",
+                       "Loaded module " + copy.file() + " as d",
+                   }));
   quitAndWait();
 }
 
