@@ -4,7 +4,7 @@
 //   dialogdriver <title> [--timeout <ms>] [--type <answer>] [--press <button>]
 //
 // Waits (default 10000 ms) for a top-level dialog (class "#32770") with
-// exactly that title, then prints
+// exactly that title, then prints, in this order,
 //   title=<title>
 //   text=<each static text, one line each>
 //   button=<each button's text without "&">
@@ -96,21 +96,24 @@ int wmain(int argc, wchar_t** argv) {
   }
   const HWND dialog = search.found;
   say(L"title", search.title);
+  // Texts first, then buttons, then the edit field, whatever the child order.
   HWND edit = nullptr;
+  std::vector<std::wstring> texts;
   std::vector<std::pair<HWND, std::wstring>> buttons;
   for (HWND c : children(dialog)) {
     const std::wstring kind = className(c);
     if (kind == L"Static") {
       const std::wstring text = textOf(c);
-      if (!text.empty() && !(GetWindowLongW(c, GWL_STYLE) & SS_ICON)) say(L"text", text);
+      if (!text.empty() && !(GetWindowLongW(c, GWL_STYLE) & SS_ICON)) texts.push_back(text);
     } else if (kind == L"Button") {
       buttons.emplace_back(c, withoutAmpersand(textOf(c)));
-      say(L"button", buttons.back().second);
     } else if (kind == L"Edit") {
       edit = c;
-      say(L"edit", textOf(c));
     }
   }
+  for (const auto& text : texts) say(L"text", text);
+  for (const auto& button : buttons) say(L"button", button.second);
+  if (edit) say(L"edit", textOf(edit));
   if (answer) {
     if (!edit) return 2;
     SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer), SMTO_ABORTIFHUNG, 5000, nullptr);
