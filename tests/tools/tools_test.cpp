@@ -13,6 +13,7 @@
 #include "host/win32/com/host_classes.h"
 #include "host/win32/com/host_state.h"
 #include "host/win32/com/own_classes.h"
+#include "host/win32/input_box.h"
 #include "tests/host/fakes.h"
 
 namespace vesk {
@@ -151,6 +152,15 @@ TEST(DialogDriver, ReadsAndAnswersAMessageBox) {
   EXPECT_EQ(out.lines, (std::vector<std::string>{"title=tools test box", "text=Shall it go on?", "button=Yes",
                                                  "button=No", "closed="}));
   EXPECT_EQ(answer, IDNO);
+
+  Text typed = u"unchanged";
+  std::thread prompt([&] { typed = win32::InputBox(u"Please name this instance", u"tools test prompt", u"old"); });
+  const Outcome answered = run(L"dialogdriver.exe", L"\"tools test prompt\" --type clock --press ok");
+  prompt.join();
+  EXPECT_EQ(answered.code, 0u);
+  EXPECT_EQ(answered.lines, (std::vector<std::string>{"title=tools test prompt", "text=Please name this instance",
+                                                      "button=OK", "button=Cancel", "edit=old", "closed="}));
+  EXPECT_EQ(typed, u"clock");
 
   const Outcome none = run(L"dialogdriver.exe", L"\"no such box\" --timeout 200");
   EXPECT_EQ(none.code, 1u);
