@@ -7,6 +7,10 @@ namespace vesk::win32 {
 // and the blanks that follow it, unchanged otherwise.
 Text CommandArguments();
 Text CommandArguments(const char16_t* commandLine);
+// The full path of the program's executable, and its folder without a
+// trailing "\".
+Text ExecutablePath();
+Text ExecutableFolder();
 // True when another copy of the program already runs. The first copy keeps its
 // named mutex for the life of the process.
 bool AnotherCopyRuns();

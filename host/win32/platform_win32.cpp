@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/core/not_built.h"
+#include "host/win32/app_facts.h"
 #include "host/win32/ansi_text.h"
 #include "host/win32/com_setup.h"
 #include "host/win32/input_box.h"
@@ -88,18 +89,5 @@ bool WinPlatform::GetSpecialFolder(int32_t owner, int32_t csidl, Text& path) {
 int32_t WinPlatform::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int32_t WinPlatform::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 Text WinPlatform::ProgramFolder() { return ExecutableFolder(); }
-
-Text ExecutableFolder() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-    if (n < buffer.size()) {
-      Text path(reinterpret_cast<const char16_t*>(buffer.data()), n);
-      auto cut = path.rfind(u'\\');
-      return cut == Text::npos ? Text() : path.substr(0, cut);
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
 
 }  // namespace vesk::win32

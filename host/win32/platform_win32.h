@@ -22,7 +22,4 @@ class WinPlatform : public Platform {
   Text ProgramFolder() override;
 };
 
-// The folder of the running executable, without a trailing "\".
-Text ExecutableFolder();
-
 }  // namespace vesk::win32

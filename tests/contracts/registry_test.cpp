@@ -6,16 +6,12 @@
 #include "contracts/com/registry.h"
 #include "contracts/vesk_contract.h"
 #include "host/win32/com/host_classes.h"
+#include "tests/support/bin_folder.h"
 
 namespace vesk {
 namespace {
 
-std::wstring binFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring p = path;
-  return p.substr(0, p.rfind(L'\\') + 1);
-}
+using testing::binFolder;
 
 // The value `name` (null: the default) of root\Software\Classes\path.
 std::wstring value(HKEY root, const std::wstring& path, const wchar_t* name = nullptr) {

@@ -7,6 +7,7 @@
 
 #include "contracts/com/holders.h"
 #include "contracts/vesk_contract.h"
+#include "tests/support/bin_folder.h"
 
 namespace vesk {
 namespace {
@@ -14,12 +15,7 @@ namespace {
 using com::Bstr;
 using com::ComPtr;
 
-std::wstring binFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring p = path;
-  return p.substr(0, p.rfind(L'\\') + 1);
-}
+using testing::binFolder;
 
 // The built file, as the Wine drive that maps the build tree sees it.
 std::wstring builtTypeLib() {

@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "equation/functions.h"
-#include "equation_inspector.h"
+#include "equation_internals.h"
 
 using namespace vesk;
 

@@ -1,4 +1,4 @@
-#include "equation_inspector.h"
+#include "equation_internals.h"
 
 using namespace vesk;
 

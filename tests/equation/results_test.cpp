@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "equation_inspector.h"
+#include "equation_internals.h"
 
 using namespace vesk;
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "equation/scanner.h"
-#include "equation_inspector.h"
+#include "equation_internals.h"
 
 using namespace vesk;
 using Strings = std::vector<std::string>;

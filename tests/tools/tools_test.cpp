@@ -15,16 +15,12 @@
 #include "host/win32/com/own_classes.h"
 #include "host/win32/input_box.h"
 #include "tests/host/fakes.h"
+#include "tests/support/bin_folder.h"
 
 namespace vesk {
 namespace {
 
-std::wstring binFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring p = path;
-  return p.substr(0, p.rfind(L'\\') + 1);
-}
+using testing::binFolder;
 
 struct Outcome {
   DWORD code = DWORD(-1);
