@@ -121,6 +121,9 @@ TEST_F(ExpandTest, ReplacesReferencesAndSendsTraceLinesForDottedNames) {
        {"module=bar key=window.y", "attr=y key=window", "module=zero key=window.y", "attr=y key=window"}},
       // An inserted lone "$" pairs with the next one in the text.
       {"$a$$b$", {{"vesk", "a", "1$"}, {"vesk", "b", "B"}}, "1b$", {}},
+      // Every occurrence of the reference's text goes, also one whose first
+      // "$" closed another reference.
+      {"$x$$y$x$", {{"vesk", "x", "1"}}, "1$y1", {}},
   };
   for (const Case& c : cases) {
     store.values.clear();
@@ -129,6 +132,7 @@ TEST_F(ExpandTest, ReplacesReferencesAndSendsTraceLinesForDottedNames) {
     EXPECT_EQ(expand(c.text), c.expected) << c.text;
     EXPECT_EQ(traces(), c.traces) << c.text;
   }
+  EXPECT_EQ(platform.folderOwner, platform.DesktopWindow());
 }
 
 TEST_F(ExpandTest, ReferencesWithoutValueStayAndTheScanGoesOnBehindThem) {
@@ -147,6 +151,13 @@ TEST_F(ExpandTest, ReferencesWithoutValueStayAndTheScanGoesOnBehindThem) {
        "$bar.frame.x$ 100 $bar.frame.x$",
        {"module=bar key=frame.x", "attr=x key=frame", "module=bar key=frame.x", "attr=x key=frame",
         "module=bar key=frame.x", "attr=x key=frame"}},
+      // The closing "$" of a reference without value opens no reference.
+      {"$a.b.c$w$", "$a.b.c$w$", {"module=a key=b.c", "attr=c key=b"}},
+      // The window is read before its attribute is known to be no use.
+      {"$bar.window.left$ $zero.window.x$",
+       "$bar.window.left$ -5",
+       {"module=bar key=window.left", "attr=left key=window", "module=zero key=window.x", "attr=x key=window",
+        "module=bar key=window.left", "attr=left key=window"}},
   };
   set("vesk", "w", "100");
   for (const Case& c : cases) {

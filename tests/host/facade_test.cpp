@@ -21,6 +21,8 @@ TEST_F(FacadeTest, TruthWords) {
        {"true", "1", " yes", "yes ", ""}},
       {{{"bool1", " Spaced "}}, {" spaced "}, {"spaced"}},
       {{{"bool1", "\u00C9t\u00E9"}}, {"\u00E9T\u00C9"}, {"ete"}},  // Latin-1 letters fold too
+      // Words and the tested text are taken as they are, references included.
+      {{{"bool1", "$w$"}, {"w", "yes"}}, {"$W$"}, {"yes"}},
   };
   for (const auto& c : cases) {
     store.values.clear();
@@ -49,6 +51,16 @@ TEST_F(FacadeTest, KeyReads) {
   EXPECT_EQ(host.GetKeyEx(u"s", u"k", u"default"), u"value");
   EXPECT_EQ(host.GetKeyEx(u"s", u"missing", u"default"), u"0");
   EXPECT_EQ(host.GetKeyEx(u"s", u"empty", u""), u"0");
+
+  // Only the raw read leaves references in place.
+  store.set(u"s", u"ref", u"$veskpath$\\settings.dll");
+  store.set(u"s", u"gone", u"$nothing$");
+  EXPECT_EQ(host.GetKey(u"s", u"ref"), u"C:\\vesk\\settings.dll");
+  EXPECT_EQ(host.GetKeyEx(u"s", u"ref", u""), u"C:\\vesk\\settings.dll");
+  EXPECT_EQ(host.GetRawKey(u"s", u"ref"), u"$veskpath$\\settings.dll");
+  EXPECT_EQ(host.GetKey(u"s", u"gone"), u"");
+  EXPECT_EQ(host.GetKeyEx(u"s", u"gone", u"default"), u"0");
+  EXPECT_EQ(host.GetRawKey(u"s", u"gone"), u"$nothing$");
 }
 
 TEST_F(FacadeTest, SettingsFailuresReachTheCaller) {

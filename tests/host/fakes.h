@@ -102,6 +102,7 @@ class FakePlatform : public Platform {
   int32_t shellResult = 0;                     // 0 success, else hInstApp
   std::map<int32_t, WindowRect> windows;
   std::map<int32_t, Text> folders;             // csidl -> path
+  int32_t folderOwner = 0;                     // owner window of the last folder look-up
   std::map<int32_t, uint32_t> sysColors;
   int32_t screenWidth = 1024, screenHeight = 768;
   Text programFolder = u"C:\\vesk";
@@ -145,7 +146,8 @@ class FakePlatform : public Platform {
     r = it->second;
     return true;
   }
-  bool GetSpecialFolder(int32_t, int32_t csidl, Text& path) override {
+  bool GetSpecialFolder(int32_t owner, int32_t csidl, Text& path) override {
+    folderOwner = owner;
     auto it = folders.find(csidl);
     if (it == folders.end()) return false;
     if (!it->second.empty()) path = it->second;

@@ -24,6 +24,8 @@ TEST(Platform, SpecialFolders) {
   path = u"unchanged";
   EXPECT_FALSE(p.GetSpecialFolder(0, 0x7E, path)) << "no such folder";
   EXPECT_EQ(path, u"unchanged");
+  EXPECT_FALSE(p.GetSpecialFolder(p.DesktopWindow(), CSIDL_DRIVES, path)) << "a folder without a path";
+  EXPECT_EQ(path, u"unchanged");
 }
 
 TEST(Platform, ProgramFolderHasNoTrailingBackslash) {
