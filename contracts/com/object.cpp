@@ -29,4 +29,11 @@ HRESULT queryInterface(IUnknown* main, std::span<const IID* const> answers, IUnk
   return S_OK;
 }
 
+bool readableDispParams(const DISPPARAMS* params) {
+  if (!params) return false;
+  if (params->cArgs && !params->rgvarg) return false;
+  if (params->cNamedArgs && (!params->rgdispidNamedArgs || params->cNamedArgs > params->cArgs)) return false;
+  return true;
+}
+
 }  // namespace vesk::com

@@ -23,6 +23,11 @@ bool moduleInUse();
 HRESULT queryInterface(IUnknown* main, std::span<const IID* const> answers, IUnknown* errorInfo, REFIID iid,
                        void** out);
 
+// Whether a caller's arguments to IDispatch can be read at all. The system's
+// dispatcher reads them without looking, so a plug-in that passes a null
+// array would take the whole host down.
+bool readableDispParams(const DISPPARAMS* params);
+
 template <class Self, class Interface, const IID* Primary>
 class Dual : public Interface, public ISupportErrorInfo {
  public:
@@ -61,11 +66,13 @@ class Dual : public Interface, public ISupportErrorInfo {
     return S_OK;
   }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (count && (!names || !ids)) return E_INVALIDARG;
     ITypeInfo* info = interfaceTypeInfo(*Primary);
     return info ? DispGetIDsOfNames(info, names, count, ids) : TYPE_E_ELEMENTNOTFOUND;
   }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
                       UINT* argError) override {
+    if (!readableDispParams(params)) return E_INVALIDARG;
     ITypeInfo* info = interfaceTypeInfo(*Primary);
     if (!info) return TYPE_E_ELEMENTNOTFOUND;
     return info->Invoke(primary(), id, flags, params, result, exception, argError);

@@ -303,6 +303,93 @@ TEST_F(CServerTest, LoadedPluginsListsTheObjectsAfterAnEmptyFirstElement) {
   }
 }
 
+
+// A plug-in object that counts its references and records its calls.
+class CountingPlugin final : public com::Dual<CountingPlugin, _IBasePlugin, &IID__IBasePlugin> {
+ public:
+  static constexpr const IID* Answers[] = {&IID__IBasePlugin};
+  std::vector<std::string> calls;
+
+  ULONG refs() {
+    AddRef();
+    return Release();
+  }
+  STDMETHODIMP StartPlugin(BSTR* Name, LONG* result) override {
+    calls.push_back("Start " + toUtf8(com::toText(*Name)));
+    SysFreeString(std::exchange(*Name, nullptr));  // hands back no text at all
+    *result = 0x1234;
+    return S_OK;
+  }
+  STDMETHODIMP StopPlugin() override {
+    calls.push_back("Stop");
+    return S_OK;
+  }
+  STDMETHODIMP Bang(BSTR, BSTR) override { return S_OK; }
+  STDMETHODIMP get_InstanceName(BSTR* r) override { return *r = nullptr, S_OK; }
+  STDMETHODIMP get_PluginName(BSTR* r) override { return *r = nullptr, S_OK; }
+  STDMETHODIMP get_Copyright(BSTR* r) override { return *r = nullptr, S_OK; }
+  STDMETHODIMP get_Version(BSTR* r) override { return *r = nullptr, S_OK; }
+  STDMETHODIMP get_Description(BSTR* r) override { return *r = nullptr, S_OK; }
+};
+
+TEST_F(CServerTest, PluginObjectsKeepNoReferenceBeyondTheirEntry) {
+  ComPtr<CountingPlugin> object = ComPtr<CountingPlugin>::adopt(new CountingPlugin);
+  platform.classes[u"probe.CPlugin"] = [&] {
+    return PluginRef(std::make_shared<ComPlugin>(ComPtr<_IBasePlugin>(object.get())));
+  };
+  Bstr name(u"one"), module(u"probe.dll");
+  LONG result = 5;
+  ASSERT_EQ(server->LoadPlugin(name.inout(), module.inout(), &result), S_OK);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(name.text(), u"one") << "a given name is not written back";
+  EXPECT_EQ(object->refs(), 2u) << "the test's and the entry's";
+  {
+    SafeArray list;
+    ASSERT_EQ(server->LoadedPlugins(list.put()), S_OK);
+    EXPECT_EQ(object->refs(), 3u) << "the array holds a new reference";
+  }
+  EXPECT_EQ(object->refs(), 2u);
+  ASSERT_EQ(server->UnloadPlugin(name.inout()), S_OK);
+  EXPECT_EQ(object->refs(), 1u) << "released with StopPlugin";
+
+  Bstr unnamed;  // null: the prompt is asked and cancelled
+  ASSERT_EQ(server->LoadPlugin(unnamed.inout(), module.inout(), &result), S_OK);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(object->refs(), 1u);
+  EXPECT_EQ(object->calls, (std::vector<std::string>{"Start one", "Stop"})) << "no call without a name";
+}
+
+TEST_F(CServerTest, UnreadableDispatchArgumentsAreRefused) {
+  Bstr a(u"vesk");
+  VARIANT one = text(a);
+  DISPID named = 0;
+  const struct {
+    const char* what;
+    DISPPARAMS params;
+    bool none;
+  } cases[] = {
+      {"no parameters at all", {}, true},
+      {"a count without arguments", {nullptr, nullptr, 2, 0}, false},
+      {"named arguments without their identifiers", {&one, nullptr, 1, 1}, false},
+      {"more named arguments than arguments", {&one, &named, 1, 2}, false},
+  };
+  for (DISPID id : {DISPID(0x60030003), DISPID(0x6003000D)})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      DISPPARAMS params = c.params;
+      Variant result;
+      EXCEPINFO info{};
+      UINT argError = 0;
+      EXPECT_EQ(server->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, c.none ? nullptr : &params, result.get(), &info,
+                               &argError),
+                E_INVALIDARG);
+    }
+  LPOLESTR names[] = {const_cast<LPOLESTR>(L"Execute")};
+  DISPID id = 0;
+  EXPECT_EQ(server->GetIDsOfNames(IID_NULL, nullptr, 1, 0, &id), E_INVALIDARG);
+  EXPECT_EQ(server->GetIDsOfNames(IID_NULL, names, 1, 0, nullptr), E_INVALIDARG);
+}
+
 class ComSettingsTest : public CServerTest {
  protected:
   ComSettingsTest() {

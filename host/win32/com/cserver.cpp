@@ -184,7 +184,8 @@ STDMETHODIMP CServer::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPP
                              EXCEPINFO* exception, UINT* argError) {
   if (id != LoadedPluginsId)
     return Dual::Invoke(id, iid, lcid, flags, params, result, exception, argError);
-  if (params && params->cArgs != 0) return DISP_E_BADPARAMCOUNT;
+  if (!com::readableDispParams(params)) return E_INVALIDARG;
+  if (params->cArgs != 0) return DISP_E_BADPARAMCOUNT;
   SAFEARRAY* array = nullptr;
   const HRESULT hr = LoadedPlugins(&array);
   if (FAILED(hr)) {
