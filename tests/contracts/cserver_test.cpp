@@ -200,6 +200,44 @@ TEST_F(CServerTest, FailuresReachTheCallerWithNumberAndDescription) {
   EXPECT_EQ(e.source(), u"settings");
 }
 
+TEST_F(CServerTest, EveryOperationFailsWithItsErrorInfo) {
+  store.failNumber = 70;
+  Bstr s(u"vesk"), k(u"k"), d(u"d");
+  Variant value;
+  const struct {
+    const char* what;
+    std::function<HRESULT()> call;
+    int32_t number;
+  } cases[] = {
+      {"SetKey", [&] { return server->SetKey(s.get(), k.get(), *value.get()); }, 70},
+      {"GetKey", [&] { Bstr r; return server->GetKey(s.get(), k.get(), r.put()); }, 70},
+      {"DelKey", [&] { Bstr key(u"k"); return server->DelKey(s.get(), key.inout()); }, 70},
+      {"DelSection", [&] { return server->DelSection(s.get()); }, 70},
+      {"CreateSection", [&] { return server->CreateSection(s.get()); }, 70},
+      {"GetSections", [&] { SafeArray r; return server->GetSections(r.put()); }, 70},
+      {"GetKeys", [&] { SafeArray r; return server->GetKeys(s.get(), r.put()); }, 70},
+      {"GetRawKey", [&] { Bstr r; return server->GetRawKey(s.get(), k.get(), r.put()); }, 70},
+      {"GetKeyEx", [&] { Bstr r; return server->GetKeyEx(s.get(), k.get(), d.get(), r.put()); }, 70},
+      {"evalBool", [&] { Bstr w(u"1"); VARIANT_BOOL r; return server->evalBool(w.inout(), &r); }, 70},
+      // A caller that passes no place for its text or result.
+      {"Execute", [&] { return server->Execute(nullptr); }, int32_t(E_POINTER)},
+      {"LoadPlugin", [&] { Bstr n(u"x"); LONG r; return server->LoadPlugin(n.inout(), nullptr, &r); },
+       int32_t(E_POINTER)},
+      {"GetDesktop", [&] { return server->GetDesktop(nullptr); }, int32_t(E_POINTER)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HRESULT hr = c.call();
+    EXPECT_EQ(hr, com::hresultFromNumber(c.number));
+    IErrorInfo* info = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+    Bstr description;
+    info->GetDescription(description.put());
+    info->Release();
+    EXPECT_EQ(description.text(), c.number == 70 ? u"settings failure" : u"Invalid pointer");
+  }
+}
+
 TEST_F(CServerTest, NoHostStateIsObjectNotSet) {
   setHostState(nullptr);
   Bstr v;
@@ -309,6 +347,7 @@ class CountingPlugin final : public com::Dual<CountingPlugin, _IBasePlugin, &IID
  public:
   static constexpr const IID* Answers[] = {&IID__IBasePlugin};
   std::vector<std::string> calls;
+  bool refuseStop = false;
 
   ULONG refs() {
     AddRef();
@@ -322,7 +361,7 @@ class CountingPlugin final : public com::Dual<CountingPlugin, _IBasePlugin, &IID
   }
   STDMETHODIMP StopPlugin() override {
     calls.push_back("Stop");
-    return S_OK;
+    return refuseStop ? com::fail(Error(1234, u"refused to stop", u"clock")) : S_OK;
   }
   STDMETHODIMP Bang(BSTR, BSTR) override { return S_OK; }
   STDMETHODIMP get_InstanceName(BSTR* r) override { return *r = nullptr, S_OK; }
@@ -357,6 +396,26 @@ TEST_F(CServerTest, PluginObjectsKeepNoReferenceBeyondTheirEntry) {
   EXPECT_EQ(result, -1);
   EXPECT_EQ(object->refs(), 1u);
   EXPECT_EQ(object->calls, (std::vector<std::string>{"Start one", "Stop"})) << "no call without a name";
+}
+
+TEST_F(CServerTest, APluginsFailureReachesTheCallerWithItsOwnInfo) {
+  ComPtr<CountingPlugin> object = ComPtr<CountingPlugin>::adopt(new CountingPlugin);
+  platform.classes[u"probe.CPlugin"] = [&] {
+    return PluginRef(std::make_shared<ComPlugin>(ComPtr<_IBasePlugin>(object.get())));
+  };
+  Bstr name(u"one"), module(u"probe.dll");
+  LONG result = 5;
+  ASSERT_EQ(server->LoadPlugin(name.inout(), module.inout(), &result), S_OK);
+  object->refuseStop = true;
+  const HRESULT hr = server->UnloadPlugin(name.inout());
+  EXPECT_EQ(hr, com::hresultFromNumber(1234));
+  const Error e = com::errorFromHresult(hr);
+  EXPECT_EQ(e.description(), u"refused to stop");
+  EXPECT_EQ(e.source(), u"clock");
+  EXPECT_EQ(object->refs(), 2u) << "the instance stays loaded";
+  object->refuseStop = false;
+  EXPECT_EQ(server->UnloadPlugins(), S_OK);
+  EXPECT_EQ(object->refs(), 1u);
 }
 
 TEST_F(CServerTest, UnreadableDispatchArgumentsAreRefused) {
