@@ -31,6 +31,7 @@ TEST(Registration, HostEntriesReachCom) {
   using com::guidText;
   const std::wstring lib = L"TypeLib\\" + guidText(LIBID_vesk) + L"\\1.5";
   const std::wstring marshaler = L"{00020424-0000-0000-C000-000000000046}";
+  const std::wstring marshaling = L"TypeLib\\" + guidText(contract::LIBID_vesk_marshaling) + L"\\1.5";
   const struct {
     std::wstring path;
     const wchar_t* name;
@@ -48,6 +49,13 @@ TEST(Registration, HostEntriesReachCom) {
       {L"Interface\\" + guidText(IID__IBasePlugin) + L"\\ProxyStubClsid32", nullptr, marshaler},
       {L"Interface\\" + guidText(IID__ISettings) + L"\\ProxyStubClsid32", nullptr, marshaler},
       {L"Interface\\" + guidText(IID__ISettings) + L"\\TypeLib", L"Version", L"1.5"},
+      // Proxies are made from the library in table order, TYPELIB 2 of the program.
+      {marshaling, nullptr, L"vesk shell"},
+      {marshaling + L"\\0\\win32", nullptr, exe + L"\\2"},
+      {L"Interface\\" + guidText(IID__CServer) + L"\\TypeLib", nullptr, guidText(contract::LIBID_vesk_marshaling)},
+      {L"Interface\\" + guidText(contract::IID_CServer_v0) + L"\\ProxyStubClsid32", nullptr, marshaler},
+      {L"Interface\\" + guidText(contract::IID_CServer_v4) + L"\\TypeLib", nullptr,
+       guidText(contract::LIBID_vesk_marshaling)},
   };
   for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
     for (const auto& e : entries)
@@ -67,6 +75,17 @@ TEST(Registration, HostEntriesReachCom) {
   }
   com::ComPtr<ITypeLib> registered;
   EXPECT_EQ(LoadRegTypeLib(LIBID_vesk, 1, 5, 0, registered.put()), S_OK);
+  registered.reset();
+  // The earlier identifiers resolve to interfaces there, which the marshaler needs.
+  ASSERT_EQ(LoadRegTypeLib(contract::LIBID_vesk_marshaling, 1, 5, 0, registered.put()), S_OK);
+  for (const IID* iid : {&IID__CServer, &contract::IID_CServer_v0, &contract::IID_CServer_v4}) {
+    com::ComPtr<ITypeInfo> info;
+    ASSERT_EQ(registered->GetTypeInfoOfGuid(*iid, info.put()), S_OK) << guidText(*iid).c_str();
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+    EXPECT_NE(attributes->typekind, TKIND_ALIAS) << guidText(*iid).c_str();
+    info->ReleaseTypeAttr(attributes);
+  }
   registered.reset();
   CoUninitialize();
 }

@@ -25,9 +25,23 @@ com::ServedClasses& served() {
 bool registerHostEntries(const std::wstring& exePath) {
   const std::wstring version = L"1.5";
   bool ok = com::registerTypeLib(LIBID_vesk, version, L"vesk shell", exePath);
-  ok = com::registerInterface(IID__CServer, L"_CServer", LIBID_vesk, version) && ok;
-  ok = com::registerInterface(IID__IBasePlugin, L"_IBasePlugin", LIBID_vesk, version) && ok;
-  ok = com::registerInterface(IID__ISettings, L"_ISettings", LIBID_vesk, version) && ok;
+  // Proxies come from the second library: Wine's marshaler takes a function's
+  // place in the listing for its table slot, and the published library lists
+  // _CServer's functions in another order than its table.
+  const GUID& marshaling = contract::LIBID_vesk_marshaling;
+  ok = com::registerTypeLib(marshaling, version, L"vesk shell", exePath + L"\\2") && ok;
+  const struct {
+    const IID* iid;
+    const wchar_t* name;
+  } interfaces[] = {{&IID__CServer, L"_CServer"},
+                    {&contract::IID_CServer_v0, L"CServer___v0"},
+                    {&contract::IID_CServer_v1, L"CServer___v1"},
+                    {&contract::IID_CServer_v2, L"CServer___v2"},
+                    {&contract::IID_CServer_v3, L"CServer___v3"},
+                    {&contract::IID_CServer_v4, L"CServer___v4"},
+                    {&IID__IBasePlugin, L"_IBasePlugin"},
+                    {&IID__ISettings, L"_ISettings"}};
+  for (const auto& i : interfaces) ok = com::registerInterface(*i.iid, i.name, marshaling, version) && ok;
   // A path with blanks must reach the service control manager as one word.
   const std::wstring server = L"\"" + exePath + L"\"";
   const struct {
