@@ -103,7 +103,10 @@ void Host::UnloadPlugin(const Text& name) {
     // An instance that unloads itself from its own StopPlugin is not stopped
     // a second time (that would never end): it is only taken out.
     if (!Stopping(serial)) StopEntry(object, serial);  // a failure leaves the instance as it was
-    if ((entry = EntryBySerial(Plugins, serial))) entry->Plugin.reset();
+    // Unloaded from inside its own StopPlugin: that inner call has taken it
+    // out and said so already.
+    if (!(entry = EntryBySerial(Plugins, serial))) return;
+    entry->Plugin.reset();
   }
   std::erase_if(Bangs, [&](const BangEntry& b) { return equalsNoCase(b.Owner, instance); });
   std::erase_if(Plugins, [&](const PluginEntry& e) { return e.Serial == serial; });

@@ -292,6 +292,7 @@ TEST_F(PluginTest, InstanceUnloadingItselfFromItsStopIsStoppedOnce) {
     EXPECT_EQ(take(), expected) << (all ? "all" : "one");
     EXPECT_EQ(host.Plugins.size(), all ? 0u : 1u);
     EXPECT_TRUE(host.Bangs.empty());
+    EXPECT_THAT(kept(), ElementsAre("Unloaded self")) << (all ? "all" : "one");
   }
 }
 
