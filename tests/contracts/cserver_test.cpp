@@ -371,11 +371,18 @@ class CountingPlugin final : public com::Dual<CountingPlugin, _IBasePlugin, &IID
   STDMETHODIMP get_Description(BSTR* r) override { return *r = nullptr, S_OK; }
 };
 
-TEST_F(CServerTest, PluginObjectsKeepNoReferenceBeyondTheirEntry) {
+// A counting plug-in that every creation of probe.CPlugin hands out again.
+ComPtr<CountingPlugin> offerCountingPlugin(fakes::FakePlatform& platform) {
   ComPtr<CountingPlugin> object = ComPtr<CountingPlugin>::adopt(new CountingPlugin);
-  platform.classes[u"probe.CPlugin"] = [&] {
-    return PluginRef(std::make_shared<ComPlugin>(ComPtr<_IBasePlugin>(object.get())));
+  CountingPlugin* raw = object.get();
+  platform.classes[u"probe.CPlugin"] = [raw] {
+    return PluginRef(std::make_shared<ComPlugin>(ComPtr<_IBasePlugin>(raw)));
   };
+  return object;
+}
+
+TEST_F(CServerTest, PluginObjectsKeepNoReferenceBeyondTheirEntry) {
+  ComPtr<CountingPlugin> object = offerCountingPlugin(platform);
   Bstr name(u"one"), module(u"probe.dll");
   LONG result = 5;
   ASSERT_EQ(server->LoadPlugin(name.inout(), module.inout(), &result), S_OK);
@@ -399,10 +406,7 @@ TEST_F(CServerTest, PluginObjectsKeepNoReferenceBeyondTheirEntry) {
 }
 
 TEST_F(CServerTest, APluginsFailureReachesTheCallerWithItsOwnInfo) {
-  ComPtr<CountingPlugin> object = ComPtr<CountingPlugin>::adopt(new CountingPlugin);
-  platform.classes[u"probe.CPlugin"] = [&] {
-    return PluginRef(std::make_shared<ComPlugin>(ComPtr<_IBasePlugin>(object.get())));
-  };
+  ComPtr<CountingPlugin> object = offerCountingPlugin(platform);
   Bstr name(u"one"), module(u"probe.dll");
   LONG result = 5;
   ASSERT_EQ(server->LoadPlugin(name.inout(), module.inout(), &result), S_OK);
