@@ -1,3 +1,4 @@
+#include "host/core/color_scheme.h"
 #include "host/core/host.h"
 
 namespace vesk {
@@ -7,4 +8,7 @@ int32_t Host::GetColorIndex(TextView name) {
     if (equalsNoCase(c.Name, name)) return c.Index;
   return -1;
 }
+
+void ApplyColorScheme(Host&) {}
+void RestoreColorScheme(Host&) {}
 }  // namespace vesk

@@ -43,6 +43,8 @@ struct WindowRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+enum class BoxIcon { None, Critical };
+
 // The Windows services the host logic calls. The product implements them with
 // the real functions; native tests with fakes.
 class Platform {
@@ -70,6 +72,19 @@ class Platform {
   virtual int32_t ScreenWidth() = 0;
   virtual int32_t ScreenHeight() = 0;
   virtual Text ProgramFolder() = 0;  // without a trailing "\"
+
+  // What a host cycle needs beyond the host object's operations.
+  // Creates "settings.CSettings" through COM and asks for _ISettings. Throws
+  // Error 429 when no class is registered under the identifier.
+  virtual std::unique_ptr<SettingsStore> CreateSettings() = 0;
+  // A modal box with one OK button, owned by no window; its loop dispatches
+  // messages, so host work may re-enter while it is up.
+  virtual void ShowMessageBox(const Text& text, const Text& title, BoxIcon icon) = 0;
+  // The current thread at THREAD_PRIORITY_HIGHEST, then the process in
+  // `priorityClass` (a Windows priority class value).
+  virtual void SetProcessPriority(uint32_t priorityClass) = 0;
+  // Ends the process at once, without any of the exit steps.
+  [[noreturn]] virtual void EndProcess() = 0;
 };
 
 // One loaded plug-in instance. `Serial` identifies the entry for walks that

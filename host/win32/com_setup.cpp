@@ -4,9 +4,8 @@
 #include <objbase.h>
 
 #include "host/win32/app_facts.h"
-#include "host/win32/com/create_object.h"
 #include "host/win32/com/host_classes.h"
-#include "host/win32/com/host_state.h"
+#include "host/core/host_state.h"
 
 namespace vesk::win32 {
 
@@ -20,9 +19,5 @@ void StartComServer(Host& host) {
 }
 
 void StopComServer() { revokeHostClasses(); }
-
-std::unique_ptr<SettingsStore> CreateSettingsModule() { return createSettings(u"settings.CSettings"); }
-
-PluginRef CreatePluginObject(const Text& progId) { return createPlugin(progId); }
 
 }  // namespace vesk::win32

@@ -1,6 +1,6 @@
 #include "host/win32/hook_window.h"
 
-#include "host/win32/com/host_state.h"
+#include "host/core/host_state.h"
 
 namespace vesk::win32 {
 

@@ -9,7 +9,7 @@
 #include "host/core/not_built.h"
 #include "host/win32/app_facts.h"
 #include "host/win32/ansi_text.h"
-#include "host/win32/com_setup.h"
+#include "host/win32/com/create_object.h"
 #include "host/win32/input_box.h"
 #include "host/win32/register_component.h"
 #include "host/win32/shell_ordinals.h"
@@ -21,7 +21,7 @@ HWND toHwnd(int32_t h) { return reinterpret_cast<HWND>(static_cast<intptr_t>(h))
 int32_t fromHwnd(HWND h) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(h)); }
 }  // namespace
 
-PluginRef WinPlatform::CreatePlugin(const Text& progId) { return CreatePluginObject(progId); }
+PluginRef WinPlatform::CreatePlugin(const Text& progId) { return createPlugin(progId); }
 
 int32_t WinPlatform::RegisterComponent(const Text& fileName, int32_t regFunction) {
   return win32::RegisterComponent(fileName, regFunction);
@@ -89,5 +89,19 @@ bool WinPlatform::GetSpecialFolder(int32_t owner, int32_t csidl, Text& path) {
 int32_t WinPlatform::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int32_t WinPlatform::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 Text WinPlatform::ProgramFolder() { return ExecutableFolder(); }
+
+std::unique_ptr<SettingsStore> WinPlatform::CreateSettings() { return createSettings(u"settings.CSettings"); }
+
+void WinPlatform::ShowMessageBox(const Text& text, const Text& title, BoxIcon icon) {
+  MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()), reinterpret_cast<const wchar_t*>(title.c_str()),
+              MB_OK | (icon == BoxIcon::Critical ? MB_ICONERROR : 0));
+}
+
+void WinPlatform::SetProcessPriority(uint32_t priorityClass) {
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+  SetPriorityClass(GetCurrentProcess(), priorityClass);
+}
+
+void WinPlatform::EndProcess() { ExitProcess(0); }
 
 }  // namespace vesk::win32

@@ -20,6 +20,10 @@ class WinPlatform : public Platform {
   int32_t ScreenWidth() override;
   int32_t ScreenHeight() override;
   Text ProgramFolder() override;
+  std::unique_ptr<SettingsStore> CreateSettings() override;
+  void ShowMessageBox(const Text& text, const Text& title, BoxIcon icon) override;
+  void SetProcessPriority(uint32_t priorityClass) override;
+  [[noreturn]] void EndProcess() override;
 };
 
 }  // namespace vesk::win32

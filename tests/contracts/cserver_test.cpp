@@ -12,7 +12,7 @@
 #include "host/win32/com/com_plugin.h"
 #include "host/win32/com/com_settings.h"
 #include "host/win32/com/cserver.h"
-#include "host/win32/com/host_state.h"
+#include "host/core/host_state.h"
 #include "host/win32/com/own_classes.h"
 #include "tests/host/fakes.h"
 

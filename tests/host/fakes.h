@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class FakeSettings : public SettingsStore {
   std::map<Text, std::map<Text, Text>> values;
   std::vector<Text> order;
   int32_t failNumber = 0;  // when not 0, every call fails with this number
+  std::vector<Text> failingSections;  // reads of their keys fail
   int reads = 0;
 
   void set(const Text& s, const Text& k, const Text& v) {
@@ -35,6 +37,8 @@ class FakeSettings : public SettingsStore {
   Text GetKey(const Text& s, const Text& k) override {
     ++reads;
     fail();
+    for (const Text& f : failingSections)
+      if (f == s) throw Error(errors::InvalidArgument, u"unreadable section", u"settings");
     auto si = values.find(s);
     if (si == values.end()) return Text();
     auto ki = si->second.find(k);
@@ -90,6 +94,9 @@ class FakePlugin : public PluginObject {
   Journal& journal_;
 };
 
+// Thrown by FakePlatform::EndProcess, where the real one ends the process.
+struct ProcessEnded {};
+
 class FakePlatform : public Platform {
  public:
   explicit FakePlatform(Journal& journal) : journal_(journal) {}
@@ -106,6 +113,11 @@ class FakePlatform : public Platform {
   std::map<int32_t, uint32_t> sysColors;
   int32_t screenWidth = 1024, screenHeight = 768;
   Text programFolder = u"C:\\vesk";
+  // The settings module: made by `settingsClass`; without one, creating it
+  // fails with `settingsFailure` (429: not registered). A registration that
+  // returns 0 makes `registrableSettings` the class.
+  std::function<std::unique_ptr<SettingsStore>()> settingsClass, registrableSettings;
+  int32_t settingsFailure = errors::CantCreateObject;
 
   PluginRef CreatePlugin(const Text& progId) override {
     journal_.push_back("Create " + toUtf8(progId));
@@ -117,8 +129,10 @@ class FakePlatform : public Platform {
     journal_.push_back("Register " + toUtf8(file) + " " + std::to_string(fn));
     auto st = registrationStatus.find(file);
     int32_t status = st == registrationStatus.end() ? 0 : st->second;
-    if (status == 0)
+    if (status == 0) {
       for (auto& [id, make] : registrable) classes[id] = make;
+      if (registrableSettings) settingsClass = registrableSettings;
+    }
     return status;
   }
   Text InputBox(const Text& prompt, const Text& title, const Text&) override {
@@ -156,6 +170,21 @@ class FakePlatform : public Platform {
   int32_t ScreenWidth() override { return screenWidth; }
   int32_t ScreenHeight() override { return screenHeight; }
   Text ProgramFolder() override { return programFolder; }
+  std::unique_ptr<SettingsStore> CreateSettings() override {
+    journal_.push_back("CreateSettings");
+    if (!settingsClass) throw Error(settingsFailure, u"no settings", u"settings");
+    return settingsClass();
+  }
+  void ShowMessageBox(const Text& text, const Text& title, BoxIcon icon) override {
+    journal_.push_back("Box " + toUtf8(title) + "|" + toUtf8(text) + (icon == BoxIcon::Critical ? "|critical" : ""));
+  }
+  void SetProcessPriority(uint32_t priorityClass) override {
+    journal_.push_back("Priority " + std::to_string(priorityClass));
+  }
+  [[noreturn]] void EndProcess() override {
+    journal_.push_back("EndProcess");
+    throw ProcessEnded();
+  }
 
  private:
   Journal& journal_;

@@ -11,7 +11,7 @@
 #include "contracts/vesk_contract.h"
 #include "host/win32/com/com_plugin.h"
 #include "host/win32/com/host_classes.h"
-#include "host/win32/com/host_state.h"
+#include "host/core/host_state.h"
 #include "host/win32/com/own_classes.h"
 #include "host/win32/input_box.h"
 #include "tests/host/fakes.h"

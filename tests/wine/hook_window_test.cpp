@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "host/win32/com/host_state.h"
+#include "host/core/host_state.h"
 #include "tests/host/fakes.h"
 
 using namespace vesk;

@@ -6,7 +6,7 @@
 #include "host/core/not_built.h"
 #include "host/win32/com/com_plugin.h"
 #include "host/win32/com/com_settings.h"
-#include "host/win32/com/host_state.h"
+#include "host/core/host_state.h"
 
 namespace vesk {
 

@@ -1,4 +1,4 @@
-#include "host/win32/com/host_state.h"
+#include "host/core/host_state.h"
 
 namespace vesk {
 
