@@ -18,6 +18,7 @@ if [ "${1:-}" = --client ]; then
 fi
 
 echo "vesk: building the win32 tree ($tree)"
+mkdir -p "$out"
 if [ ! -f "$tree/build.ninja" ]; then
   "$root/scripts/build.sh" win32 >"$out/run-build.log" 2>&1 || { cat "$out/run-build.log"; exit 1; }
 else

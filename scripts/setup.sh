@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Installs every package both trees need on a Debian 12 machine. Safe to run again.
+# Installs the packages that both trees and their tests use on a Debian 12 machine,
+# as root or through sudo. Safe to run again.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev
-      libbenchmark-dev libmuparser-dev
+# Native tree: clang with its sanitizer and libFuzzer run-times, GoogleTest from
+# source (/usr/src/googletest, built in each tree), Google Benchmark and muparser
+# (the benchmarks). Win32 tree: mingw-w64 with widl, Wine's IDL files
+# (libwine-dev) and Wine itself (wine64 brings the wineserver these trees are
+# tested with), Xvfb for its windows. ImageMagick takes screenshots of them;
+# util-linux has flock and setsid.
+pkgs=(cmake ninja-build clang libclang-rt-14-dev googletest libbenchmark-dev libmuparser-dev
       g++-mingw-w64-i686 mingw-w64-tools libwine-dev wine wine32:i386 wine64
-      xvfb xauth x11-utils imagemagick util-linux)
+      xvfb imagemagick util-linux)
 sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
 missing=()
 for p in "${pkgs[@]}"; do
