@@ -9,7 +9,7 @@
 
 namespace vesk::win32 {
 
-void StartComServer(Host& host) {
+void startComServer(Host& host) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   setHostState(&host);
   // Written at every start, so the entries name the copy that runs.
@@ -18,6 +18,6 @@ void StartComServer(Host& host) {
   serveHostClasses();
 }
 
-void StopComServer() { revokeHostClasses(); }
+void stopComServer() { revokeHostClasses(); }
 
 }  // namespace vesk::win32

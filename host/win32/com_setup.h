@@ -7,8 +7,8 @@ namespace vesk::win32 {
 // Single-threaded apartment, the process-wide host that every CServer object
 // is a view of, registration entries and class objects of the three public
 // classes. Failures are ignored: the host runs on without them.
-void StartComServer(Host& host);
+void startComServer(Host& host);
 // Takes the class objects back, so no client is handed to a host that ends.
-void StopComServer();
+void stopComServer();
 
 }  // namespace vesk::win32

@@ -17,7 +17,7 @@ namespace {
 
 WNDPROC OldWindowProc = nullptr;
 
-HWND HookShell() {
+HWND hookShell() {
   HWND window = CreateSubclassWindow();
   if (window)
     OldWindowProc = reinterpret_cast<WNDPROC>(
@@ -28,14 +28,14 @@ HWND HookShell() {
   return window;
 }
 
-[[noreturn]] void UnhookShellAndExit(HWND window) {
+[[noreturn]] void unhookShellAndExit(HWND window) {
   ShellDocument118(FALSE);
   RegisterShellHookWindow(window, 0);
   if (window) {
     SetWindowLongA(window, GWL_WNDPROC, LONG(reinterpret_cast<LONG_PTR>(OldWindowProc)));
     DestroyWindow(window);
   }
-  StopComServer();
+  stopComServer();
   // At once, also while other programs still hold host objects.
   ExitProcess(0);
 }
@@ -43,7 +43,7 @@ HWND HookShell() {
 // Until a quit is requested: sleep, then dispatch everything that waits. The
 // flag is tested before each sleep, so a cycle that already asked to quit
 // skips the loop.
-void RunLoop(Host& host) {
+void runLoop(Host& host) {
   while (!host.QuitRequested) {
     Sleep(100);
     MSG msg;
@@ -65,17 +65,17 @@ void RunLoop(Host& host) {
   static Host host(platform);
   static MessageBoxSink boxes;
   setDefaultMessageSink(&boxes);
-  StartComServer(host);
-  HWND window = HookShell();
+  startComServer(host);
+  HWND window = hookShell();
 
   static HostCycle cycle(host);
   do {
     cycle.BeginCycle(arguments);
-    RunLoop(host);
+    runLoop(host);
     cycle.EndCycle();
   } while (host.ReloadRequested);
 
-  UnhookShellAndExit(window);
+  unhookShellAndExit(window);
 }
 
 }  // namespace vesk::win32
