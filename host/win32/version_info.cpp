@@ -1,0 +1,14 @@
+#include "host/win32/version_info.h"
+
+namespace vesk::win32 {
+
+static_assert(sizeof(OSVERSIONINFOA) == 148, "the record GetVersionExA fills");
+
+OSVERSIONINFOA VersionInfo{};
+
+bool ReadVersionInfo() {
+  VersionInfo.dwOSVersionInfoSize = 148;
+  return GetVersionExA(&VersionInfo) == 1;
+}
+
+}  // namespace vesk::win32
