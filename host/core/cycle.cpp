@@ -47,7 +47,11 @@ void serveVerbs(Platform& platform, const Text& arguments) {
   const Text verb = lower(arguments);
   if (verb == u"version") {
     platform.ShowMessageBox(u"vesk version " + versionNumbers(), u"vesk", BoxIcon::None);
-  } else if (verb == u"install" || verb == u"uninstall") {
+  } else if (verb == u"install") {
+    tryStep([&] { platform.InstallShell(u"vesk", platform.ProgramFolder() + u"\\vesk.exe"); });
+    platform.EndProcess();
+  } else if (verb == u"uninstall") {
+    tryStep([&] { platform.InstallShell(u"explorer", u"explorer.exe"); });
     platform.EndProcess();
   }
 }

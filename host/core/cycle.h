@@ -11,9 +11,10 @@ namespace vesk {
 // "<major>.<minor> (build <revision>)".
 Text versionNumbers();
 
-// "version" shows the version box and goes on; "install" and "uninstall" end
-// the process (the shell installation itself is not built yet). The whole
-// argument text is compared, lower-cased, neither trimmed nor split.
+// "version" shows the version box and goes on; "install" makes the program
+// folder's vesk.exe the shell, "uninstall" the standard shell again, and both
+// then end the process. The whole argument text is compared, lower-cased,
+// neither trimmed nor split.
 void serveVerbs(Platform& platform, const Text& arguments);
 
 // What Main keeps from one cycle to the next, and the two halves of a cycle.

@@ -85,6 +85,9 @@ class Platform {
   virtual void SetProcessPriority(uint32_t priorityClass) = 0;
   // Ends the process at once, without any of the exit steps.
   [[noreturn]] virtual void EndProcess() = 0;
+  // Makes `exe` the Windows shell and tells the user how it went (the
+  // registry, system.ini and boxes of the real system behind InstallShell).
+  virtual void InstallShell(const Text& name, const Text& exe) = 0;
 };
 
 // One loaded plug-in instance. `Serial` identifies the entry for walks that

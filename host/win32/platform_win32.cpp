@@ -11,6 +11,7 @@
 #include "host/win32/ansi_text.h"
 #include "host/win32/com/create_object.h"
 #include "host/win32/input_box.h"
+#include "host/win32/install_win32.h"
 #include "host/win32/register_component.h"
 #include "host/win32/shell_ordinals.h"
 
@@ -103,5 +104,10 @@ void WinPlatform::SetProcessPriority(uint32_t priorityClass) {
 }
 
 void WinPlatform::EndProcess() { ExitProcess(0); }
+
+void WinPlatform::InstallShell(const Text& name, const Text& exe) {
+  WinInstallPlatform installation;
+  vesk::InstallShell(installation, name, exe);
+}
 
 }  // namespace vesk::win32

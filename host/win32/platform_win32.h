@@ -24,6 +24,7 @@ class WinPlatform : public Platform {
   void ShowMessageBox(const Text& text, const Text& title, BoxIcon icon) override;
   void SetProcessPriority(uint32_t priorityClass) override;
   [[noreturn]] void EndProcess() override;
+  void InstallShell(const Text& name, const Text& exe) override;
 };
 
 }  // namespace vesk::win32

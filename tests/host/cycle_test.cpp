@@ -54,25 +54,27 @@ class CycleTest : public HostTest {
 };
 
 TEST_F(CycleTest, VerbsAreTheWholeArgumentTextInAnyCase) {
+  const std::string install = "InstallShell vesk|C:\\vesk\\vesk.exe";
+  const std::string uninstall = "InstallShell explorer|explorer.exe";
   const struct {
     const char* arguments;
-    const char* box;  // "" for none
+    Journal expected;
     bool ended;
   } cases[] = {
-      {"", "", false},
-      {"version", "Box vesk|vesk version 1.20 (build 71)", false},
-      {"VERSION", "Box vesk|vesk version 1.20 (build 71)", false},
-      {"version now", "", false},
-      {" version", "", false},
-      {"install", "", true},
-      {"UnInstall", "", true},
-      {"install now", "", false},
+      {"", {}, false},
+      {"version", {"Box vesk|vesk version 1.20 (build 71)"}, false},
+      {"VERSION", {"Box vesk|vesk version 1.20 (build 71)"}, false},
+      {"version now", {}, false},
+      {" version", {}, false},
+      {"install", {install, "EndProcess"}, true},
+      {"INSTALL", {install, "EndProcess"}, true},
+      {"UnInstall", {uninstall, "EndProcess"}, true},
+      {"install now", {}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     EXPECT_EQ(ends([&] { serveVerbs(platform, fromUtf8(c.arguments)); }), c.ended);
-    Journal boxes = taken("Box");
-    EXPECT_EQ(boxes, c.box[0] ? Journal{c.box} : Journal{});
+    EXPECT_EQ(take(), c.expected);
   }
 }
 

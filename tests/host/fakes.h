@@ -185,6 +185,9 @@ class FakePlatform : public Platform {
     journal_.push_back("EndProcess");
     throw ProcessEnded();
   }
+  void InstallShell(const Text& name, const Text& exe) override {
+    journal_.push_back("InstallShell " + toUtf8(name) + "|" + toUtf8(exe));
+  }
 
  private:
   Journal& journal_;

@@ -27,17 +27,6 @@ std::string lonelyCopy(const Scratch& scratch) {
 const char* const NoSettingsText = "Couldn't load settings.dll, this module is needed to run vesk.";
 const char* const NoSettingsTitle = "error loading settings.dll";
 
-TEST(Verbs, InstallAndUninstallEndTheProcessAtOnce) {
-  Scratch scratch;
-  Journal journal(scratch.path() + "\\journal.txt");
-  for (const char* verb : {"install", "UNINSTALL", "Install"}) {
-    HostProcess host(binFolder() + "vesk.exe", verb, journal);
-    ASSERT_TRUE(host.waitExit()) << verb;
-    EXPECT_EQ(host.exitCode(), 0u) << verb;
-  }
-  EXPECT_TRUE(journal.lines().empty()) << journal.dump();
-}
-
 TEST(Verbs, VersionShowsTheBoxThenStartsNormally) {
   Scratch scratch;
   Journal journal(scratch.path() + "\\journal.txt");
