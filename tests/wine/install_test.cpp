@@ -20,6 +20,8 @@ const char* const MappingParent = "Software\\Microsoft\\Windows NT\\CurrentVersi
 const char* const MappingKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\system.ini\\boot";
 const char* const WinLogonKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\WinLogon";
 const char* const ExplorerKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
+// What Wine tells a program of that name about the system.
+const char* const Windows98Copy = "Software\\Wine\\AppDefaults\\vesk98.exe";
 const char* const UserShellMapping = "USR:Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
 
 bool keyExists(HKEY root, const char* path) {
@@ -110,6 +112,7 @@ class ShellInstall : public ::testing::Test {
       dropMappingKey();
     }
     if (!hadMappingParent) SHDeleteKeyA(HKEY_LOCAL_MACHINE, MappingParent);
+    SHDeleteKeyA(HKEY_CURRENT_USER, Windows98Copy);
     if (hadSystemIni) {
       std::ofstream(systemIni, std::ios::binary | std::ios::trunc) << systemIniBefore;
     } else {
@@ -222,15 +225,13 @@ TEST_F(ShellInstall, OnWindows9xTheEntryGoesToSystemIni) {
   dropMappingKey();
   const std::string copy = scratch.path() + "\\vesk98.exe";
   ASSERT_TRUE(CopyFileA(exe.c_str(), copy.c_str(), FALSE));
-  const std::string appDefaults = "Software\\Wine\\AppDefaults\\vesk98.exe";
-  SHSetValueA(HKEY_CURRENT_USER, appDefaults.c_str(), "Version", REG_SZ, "win98", 6);
+  SHSetValueA(HKEY_CURRENT_USER, Windows98Copy, "Version", REG_SZ, "win98", 6);
   const std::string installed = scratch.path() + "\\vesk.exe";  // the program folder's vesk.exe
   {
     HostProcess host(copy, "install", journal);
     closeLastBox(host, success("vesk", installed));
     EXPECT_FALSE(dialogShown("Install vesk", host.id()));
   }
-  SHDeleteKeyA(HKEY_CURRENT_USER, appDefaults.c_str());
   std::istringstream ini(fileContent(systemIni));
   std::string line, section, shell;
   while (std::getline(ini, line)) {
