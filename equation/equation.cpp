@@ -12,6 +12,7 @@ bool clsEquation::Degrees() const { return DegreesMode; }
 
 void clsEquation::VarClear() {
   Variables.emplace();
+  VariablesChanged();
   SolutionStale = true;
 }
 
@@ -25,6 +26,7 @@ const Text& clsEquation::Equation() const { return EquationText; }
 
 void clsEquation::VarRemove(TextView Name) {
   try {
+    VariablesChanged();
     if (!Variables) Variables.emplace();
     Variables->erase(lower(Name));
   } catch (...) {
@@ -41,7 +43,7 @@ double clsEquation::Solution() {
 double clsEquation::Var(TextView Name) const {
   if (!Variables) return 0;
   try {
-    auto it = Variables->find(lower(Name));
+    auto it = Variables->find(Name);
     return it == Variables->end() ? 0 : it->second;
   } catch (...) {
     return 0;  // reading a variable never raises
@@ -50,14 +52,54 @@ double clsEquation::Var(TextView Name) const {
 
 void clsEquation::Var(TextView Name, double Num) {
   SolutionStale = true;
+  if (double* bound = BoundVariable(Name)) {
+    *bound = Num;
+    return;
+  }
   try {
-    if (!Variables) Variables.emplace();
+    if (!Variables) {
+      Variables.emplace();
+      VariablesChanged();
+    }
     // Replacing the value in place is what removing and adding again comes to:
-    // one entry per name, and the table keeps no order.
-    (*Variables)[lower(Name)] = Num;
+    // one entry per name, and the table keeps no order. The entry stays where
+    // it was, so the plan's binding to it stays good.
+    if (auto it = Variables->find(Name); it != Variables->end()) {
+      it->second = Num;
+    } else {
+      Variables->emplace(lower(Name), Num);
+      VariablesChanged();
+    }
   } catch (...) {
     // a variable that cannot be stored stays undefined; the solve reports it
   }
+}
+
+// A variable of the plan, bound to its entry: that entry is what the table
+// would find. Names as the equation spells them are tried before any case
+// folding; all that match one entry lead to it.
+double* clsEquation::BoundVariable(TextView Name) {
+  if (!Compiled || !Variables || Bound.version != VariablesVersion) return nullptr;
+  const std::vector<Text>& names = Compiled->names;
+  const size_t count = Bound.at.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Bound.at[i] && names[i] == Name) return Bound.at[i];
+  for (size_t i = 0; i < count; ++i)
+    if (Bound.at[i] && NameEqual{}(names[i], Name)) return Bound.at[i];
+  return nullptr;
+}
+
+size_t clsEquation::NameHash::operator()(TextView name) const noexcept {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a over the lower-case letters
+  for (char16_t c : name) h = (h ^ lowerChar(c)) * 1099511628211ull;
+  return static_cast<size_t>(h ^ (h >> 32));
+}
+
+bool clsEquation::NameEqual::operator()(TextView a, TextView b) const noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && lowerChar(a[i]) != lowerChar(b[i])) return false;
+  return true;
 }
 
 int32_t clsEquation::NextOperand(int32_t position, const equation::WorkArray& work) {

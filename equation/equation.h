@@ -1,6 +1,7 @@
 // clsEquation: an expression text with named variables and an angle mode.
-// The text is tokenised once into priority-numbered tokens; every solve
-// reduces a copy of them, so new variable values cost no new tokenising.
+// The text is tokenised once into priority-numbered tokens and the reduction
+// of those tokens compiled into a plan; every solve runs the plan, so new
+// variable values cost neither tokenising nor a walk over the work array.
 // Failures are raised as vesk::Error with the source "clsEquation".
 #pragma once
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "equation/plan.h"
 #include "equation/tokens.h"
 #include "runtime/text.h"
 
@@ -45,7 +47,8 @@ class clsEquation {
   void Var(TextView Name, double Num);
 
  private:
-  friend struct EquationInspector;  // tests look at the token lists and the operand searches
+  friend struct EquationInspector;  // tests look at the token lists and the operand searches,
+                                    // and solve by the direct reduction to compare with the plan
 
   // The nearest non-Null slot after / before `position`, or 0 when there is none.
   static int32_t NextOperand(int32_t position, const equation::WorkArray& work);
@@ -53,18 +56,53 @@ class clsEquation {
   void Parse();
   void Initialize();
 
-  // Steps of one reduction.
+  // Steps of one direct reduction of the tokens, which the plan reproduces.
   struct Reduction;
+  void SolveByReduction();
+  double RunPlan();
+  void BindVariables();
+  double* BoundVariable(TextView Name);
+  void VariablesChanged() { ++VariablesVersion; }
+
+  // Where the plan's variables stand in the table. A copy of the object
+  // starts unbound: the pointers lead into the table of the original.
+  struct Bindings {
+    std::vector<double*> at;
+    uint64_t version = 0;   // VariablesVersion when bound, 0 for never
+    bool complete = false;  // every name found
+    Bindings() = default;
+    Bindings(const Bindings&) {}
+    Bindings& operator=(const Bindings&) {
+      version = 0;
+      return *this;
+    }
+  };
+
+  // Names hashed and compared letter by letter in lower case: a lookup needs
+  // no lower-case copy of the name. The keys themselves are stored lower case.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(TextView name) const noexcept;
+  };
+  struct NameEqual {
+    using is_transparent = void;
+    bool operator()(TextView a, TextView b) const noexcept;
+  };
+  using VariableTable = std::unordered_map<Text, double, NameHash, NameEqual>;
 
   bool SolutionStale = false;
   bool Parsed = false;
   // Keyed by the lower-case name; absent until first used.
-  std::optional<std::unordered_map<Text, double>> Variables;
+  std::optional<VariableTable> Variables;
   Text EquationText;
   bool DegreesMode = false;
   double SolutionValue = 0;
   std::optional<std::vector<equation::Token>> Tokens;  // position p is Tokens[p - 1]
   std::optional<std::vector<int16_t>> EvalOrder;
+  std::optional<equation::Plan> Compiled;  // the plan of Tokens and EvalOrder while Parsed
+  // Moves on whenever an entry may have come, gone or moved in Variables.
+  uint64_t VariablesVersion = 1;
+  Bindings Bound;
 };
 
 }  // namespace vesk

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <optional>
 
 #include "equation/equation.h"
 #include "equation/equation_errors.h"
 #include "equation/functions.h"
+#include "equation/plan.h"
 #include "runtime/numerics.h"
 #include "runtime/real.h"
 
@@ -19,7 +21,8 @@ constexpr double kPi = 3.14159265358979;
 constexpr double kE = 2.718281828;
 }  // namespace
 
-// One walk over a copy of the tokens. Each step reduces a token against its
+// One walk over a copy of the tokens, the plan's reference: the plan must
+// give what this gives, value for value and error for error. Each step reduces a token against its
 // nearest non-Null neighbours and sets the slots it used up to Null.
 struct clsEquation::Reduction {
   clsEquation& eq;
@@ -65,24 +68,9 @@ struct clsEquation::Reduction {
   void binary(int32_t pos, TokenKind op) {
     int32_t p = prev(pos), n = next(pos);
     if (p == 0 || n == 0) throw equation::invalidEquation();
-    // Real: each result rounded to a double, as the native build computes it.
-    Real a = valueOf(p), b = valueOf(n), r = 0.0;
-    switch (op) {
-      case TokenKind::Add: r = a + b; break;
-      case TokenKind::Subtract: r = a - b; break;
-      case TokenKind::Multiply: r = a * b; break;
-      case TokenKind::Divide: r = a / b; break;  // IEEE: x/0 is an infinity, 0/0 NaN
-      case TokenKind::Power: r = power(a.v, b.v); break;
-      case TokenKind::IntDivide: r = intDivide(roundToInt32(a.v), roundToInt32(b.v)); break;
-      case TokenKind::Remainder: {
-        int32_t x = roundToInt32(a.v), y = roundToInt32(b.v);
-        intDivide(x, y);  // 11 for a zero divisor, 6 for a quotient beyond 32 bits
-        r = intRemainder(x, y);
-        break;
-      }
-      default: throw equation::invalidEquation();
-    }
-    setNumber(p, r.v);
+    double a = valueOf(p), b = valueOf(n);
+    double r = equation::operate(op, a, b);
+    setNumber(p, r);
     setNull(n);
     setNull(pos);
   }
@@ -160,7 +148,7 @@ struct clsEquation::Reduction {
   }
 };
 
-void clsEquation::Solve() {
+void clsEquation::SolveByReduction() {
   std::optional<Reduction> reduction;
   try {
     if (!Parsed) Parse();
@@ -172,6 +160,73 @@ void clsEquation::Solve() {
   } catch (const Error& failure) {
     bool lookingUp = reduction && reduction->lookingUpVariable;
     throw equation::mapFailure(failure, lookingUp, lookingUp ? TextView(*reduction->lookupName) : TextView());
+  } catch (...) {
+    throw equation::invalidEquation();  // exhausted memory and the like
+  }
+}
+
+double clsEquation::RunPlan() {
+  using equation::Step;
+  equation::Plan& plan = *Compiled;
+  double* r = plan.registers.data();
+  const Step* s = plan.steps.data();
+  if (!plan.names.empty() && Variables && Bound.version == VariablesVersion && Bound.complete) {
+    for (size_t i = 0; i < plan.names.size(); ++i) r[plan.variables + i] = *Bound.at[i];
+    s = plan.boundSteps.data();
+  }
+  const bool degrees = Degrees();
+  for (;; ++s) {
+    switch (s->op) {
+      case Step::Op::Negate: r[s->to] = -r[s->a]; break;
+      // As operate computes them, without the call.
+      case Step::Op::Add: r[s->to] = (Real(r[s->a]) + Real(r[s->b])).v; break;
+      case Step::Op::Subtract: r[s->to] = (Real(r[s->a]) - Real(r[s->b])).v; break;
+      case Step::Op::Multiply: r[s->to] = (Real(r[s->a]) * Real(r[s->b])).v; break;
+      case Step::Op::Divide: r[s->to] = (Real(r[s->a]) / Real(r[s->b])).v; break;
+      case Step::Op::Operator: r[s->to] = equation::operate(s->kind, r[s->a], r[s->b]); break;
+      case Step::Op::Function:
+        r[s->to] = equation::callFunction(s->function, r[s->a], r[s->b], degrees);
+        break;
+      case Step::Op::Random: r[s->to] = randomNumber(); break;
+      case Step::Op::Variable: {
+        if (!Variables || Bound.version != VariablesVersion) BindVariables();
+        const double* value = Bound.at[s->a];
+        if (!value) throw equation::undefinedVariable(plan.names[s->a]);
+        r[s->to] = *value;
+        break;
+      }
+      case Step::Op::Fail: throw *plan.failure;
+      case Step::Op::Result: return r[s->a];
+    }
+  }
+}
+
+// At the first variable a solve reaches, as the reduction's first lookup
+// creates the table.
+void clsEquation::BindVariables() {
+  if (!Variables) {
+    Variables.emplace();
+    VariablesChanged();
+  }
+  const std::vector<Text>& names = Compiled->names;
+  Bound.at.assign(names.size(), nullptr);
+  for (size_t i = 0; i < names.size(); ++i) {
+    auto it = Variables->find(names[i]);
+    if (it != Variables->end()) Bound.at[i] = &it->second;
+  }
+  Bound.complete = std::find(Bound.at.begin(), Bound.at.end(), nullptr) == Bound.at.end();
+  Bound.version = VariablesVersion;
+}
+
+void clsEquation::Solve() {
+  try {
+    if (!Parsed) Parse();
+    if (!Tokens || Tokens->empty() || !EvalOrder || !Compiled) throw equation::invalidEquation();
+    double value = RunPlan();
+    SolutionValue = value;
+    SolutionStale = false;
+  } catch (const Error& failure) {
+    throw equation::mapFailure(failure, false, TextView());
   } catch (...) {
     throw equation::invalidEquation();  // exhausted memory and the like
   }

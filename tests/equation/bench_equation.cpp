@@ -5,6 +5,7 @@
 #include <muParser.h>
 
 #include "equation/equation.h"
+#include "tests/support/bench_iterations.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void ClsEquationNewValues(benchmark::State& state) {
     benchmark::DoNotOptimize(eq.Solution());
   }
 }
-BENCHMARK(ClsEquationNewValues);
+BENCHMARK(ClsEquationNewValues)->Apply(vesk::testing::fixedIterations);
 
 void MuparserNewValues(benchmark::State& state) {
   double x = 0, y = 0;
@@ -39,7 +40,7 @@ void MuparserNewValues(benchmark::State& state) {
     benchmark::DoNotOptimize(p.Eval());
   }
 }
-BENCHMARK(MuparserNewValues);
+BENCHMARK(MuparserNewValues)->Apply(vesk::testing::fixedIterations);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <muParser.h>
 
 #include "evaluator/evaluator.h"
+#include "tests/support/bench_iterations.h"
 
 namespace {
 struct Sample {
@@ -50,9 +51,12 @@ void BM_MuparserParseAndEval(benchmark::State& state) {
 }
 
 constexpr int SampleCount = sizeof Samples / sizeof Samples[0];
-BENCHMARK(BM_EvaluatorResult)->DenseRange(0, SampleCount - 1);
-BENCHMARK(BM_EvaluatorWholeCall)->DenseRange(0, SampleCount - 1);
-BENCHMARK(BM_MuparserParseAndEval)->DenseRange(0, SampleCount - 1);
+BENCHMARK(BM_EvaluatorResult)->DenseRange(0, SampleCount - 1)
+    ->Apply(vesk::testing::fixedIterations);
+BENCHMARK(BM_EvaluatorWholeCall)->DenseRange(0, SampleCount - 1)
+    ->Apply(vesk::testing::fixedIterations);
+BENCHMARK(BM_MuparserParseAndEval)->DenseRange(0, SampleCount - 1)
+    ->Apply(vesk::testing::fixedIterations);
 }  // namespace
 
 BENCHMARK_MAIN();

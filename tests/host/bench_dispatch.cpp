@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tests/host/fakes.h"
+#include "tests/support/bench_iterations.h"
 
 namespace vesk::fakes {
 namespace {
@@ -65,9 +66,12 @@ void DirectBang(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-BENCHMARK(ExecuteEveryoneRegistered)->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(ExecuteOneOfMany)->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(DirectBang)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(ExecuteEveryoneRegistered)->Arg(1)->Arg(10)->Arg(100)
+    ->Apply(vesk::testing::fixedIterations);
+BENCHMARK(ExecuteOneOfMany)->Arg(1)->Arg(10)->Arg(100)
+    ->Apply(vesk::testing::fixedIterations);
+BENCHMARK(DirectBang)->Arg(1)->Arg(10)->Arg(100)
+    ->Apply(vesk::testing::fixedIterations);
 
 }  // namespace
 }  // namespace vesk::fakes
