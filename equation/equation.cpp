@@ -12,7 +12,7 @@ bool clsEquation::Degrees() const { return DegreesMode; }
 
 void clsEquation::VarClear() {
   Variables.emplace();
-  VariablesChanged();
+  variablesChanged();
   SolutionStale = true;
 }
 
@@ -26,7 +26,7 @@ const Text& clsEquation::Equation() const { return EquationText; }
 
 void clsEquation::VarRemove(TextView Name) {
   try {
-    VariablesChanged();
+    variablesChanged();
     if (!Variables) Variables.emplace();
     Variables->erase(lower(Name));
   } catch (...) {
@@ -52,14 +52,14 @@ double clsEquation::Var(TextView Name) const {
 
 void clsEquation::Var(TextView Name, double Num) {
   SolutionStale = true;
-  if (double* bound = BoundVariable(Name)) {
+  if (double* bound = boundVariable(Name)) {
     *bound = Num;
     return;
   }
   try {
     if (!Variables) {
       Variables.emplace();
-      VariablesChanged();
+      variablesChanged();
     }
     // Replacing the value in place is what removing and adding again comes to:
     // one entry per name, and the table keeps no order. The entry stays where
@@ -68,7 +68,7 @@ void clsEquation::Var(TextView Name, double Num) {
       it->second = Num;
     } else {
       Variables->emplace(lower(Name), Num);
-      VariablesChanged();
+      variablesChanged();
     }
   } catch (...) {
     // a variable that cannot be stored stays undefined; the solve reports it
@@ -78,14 +78,14 @@ void clsEquation::Var(TextView Name, double Num) {
 // A variable of the plan, bound to its entry: that entry is what the table
 // would find. Names as the equation spells them are tried before any case
 // folding; all that match one entry lead to it.
-double* clsEquation::BoundVariable(TextView Name) {
-  if (!Compiled || !Variables || Bound.version != VariablesVersion) return nullptr;
-  const std::vector<Text>& names = Compiled->names;
-  const size_t count = Bound.at.size();
+double* clsEquation::boundVariable(TextView Name) {
+  if (!plan_ || !Variables || bound_.version != variablesVersion_) return nullptr;
+  const std::vector<Text>& names = plan_->names;
+  const size_t count = bound_.at.size();
   for (size_t i = 0; i < count; ++i)
-    if (Bound.at[i] && names[i] == Name) return Bound.at[i];
+    if (bound_.at[i] && names[i] == Name) return bound_.at[i];
   for (size_t i = 0; i < count; ++i)
-    if (Bound.at[i] && NameEqual{}(names[i], Name)) return Bound.at[i];
+    if (bound_.at[i] && NameEqual{}(names[i], Name)) return bound_.at[i];
   return nullptr;
 }
 

@@ -58,17 +58,17 @@ class clsEquation {
 
   // Steps of one direct reduction of the tokens, which the plan reproduces.
   struct Reduction;
-  void SolveByReduction();
-  double RunPlan();
-  void BindVariables();
-  double* BoundVariable(TextView Name);
-  void VariablesChanged() { ++VariablesVersion; }
+  void solveByReduction();
+  double runPlan();
+  void bindVariables();
+  double* boundVariable(TextView Name);
+  void variablesChanged() { ++variablesVersion_; }
 
   // Where the plan's variables stand in the table. A copy of the object
   // starts unbound: the pointers lead into the table of the original.
   struct Bindings {
     std::vector<double*> at;
-    uint64_t version = 0;   // VariablesVersion when bound, 0 for never
+    uint64_t version = 0;   // variablesVersion_ when bound, 0 for never
     bool complete = false;  // every name found
     Bindings() = default;
     Bindings(const Bindings&) {}
@@ -99,10 +99,10 @@ class clsEquation {
   double SolutionValue = 0;
   std::optional<std::vector<equation::Token>> Tokens;  // position p is Tokens[p - 1]
   std::optional<std::vector<int16_t>> EvalOrder;
-  std::optional<equation::Plan> Compiled;  // the plan of Tokens and EvalOrder while Parsed
+  std::optional<equation::Plan> plan_;  // the plan of Tokens and EvalOrder while Parsed
   // Moves on whenever an entry may have come, gone or moved in Variables.
-  uint64_t VariablesVersion = 1;
-  Bindings Bound;
+  uint64_t variablesVersion_ = 1;
+  Bindings bound_;
 };
 
 }  // namespace vesk

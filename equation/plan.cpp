@@ -30,8 +30,8 @@ double operate(TokenKind op, double x, double y) {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kE = 2.718281828;
+constexpr double FixedPi = 3.14159265358979;
+constexpr double FixedE = 2.718281828;
 
 // The reduction's walk, with a register in place of each value. Every
 // failure it meets ends the plan with a Fail step.
@@ -156,8 +156,8 @@ struct Compiler {
 
   void name(int32_t pos, const Token& token) {
     switch (token.fixed) {
-      case FixedName::Pi: return constant(pos, kPi);
-      case FixedName::E: return constant(pos, kE);
+      case FixedName::Pi: return constant(pos, FixedPi);
+      case FixedName::E: return constant(pos, FixedE);
       case FixedName::Rnd: return compute(pos, Step{Step::Op::Random});
       case FixedName::None: break;
     }

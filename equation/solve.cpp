@@ -148,7 +148,7 @@ struct clsEquation::Reduction {
   }
 };
 
-void clsEquation::SolveByReduction() {
+void clsEquation::solveByReduction() {
   std::optional<Reduction> reduction;
   try {
     if (!Parsed) Parse();
@@ -165,13 +165,13 @@ void clsEquation::SolveByReduction() {
   }
 }
 
-double clsEquation::RunPlan() {
+double clsEquation::runPlan() {
   using equation::Step;
-  equation::Plan& plan = *Compiled;
+  equation::Plan& plan = *plan_;
   double* r = plan.registers.data();
   const Step* s = plan.steps.data();
-  if (!plan.names.empty() && Variables && Bound.version == VariablesVersion && Bound.complete) {
-    for (size_t i = 0; i < plan.names.size(); ++i) r[plan.variables + i] = *Bound.at[i];
+  if (!plan.names.empty() && Variables && bound_.version == variablesVersion_ && bound_.complete) {
+    for (size_t i = 0; i < plan.names.size(); ++i) r[plan.variables + i] = *bound_.at[i];
     s = plan.boundSteps.data();
   }
   const bool degrees = Degrees();
@@ -189,8 +189,8 @@ double clsEquation::RunPlan() {
         break;
       case Step::Op::Random: r[s->to] = randomNumber(); break;
       case Step::Op::Variable: {
-        if (!Variables || Bound.version != VariablesVersion) BindVariables();
-        const double* value = Bound.at[s->a];
+        if (!Variables || bound_.version != variablesVersion_) bindVariables();
+        const double* value = bound_.at[s->a];
         if (!value) throw equation::undefinedVariable(plan.names[s->a]);
         r[s->to] = *value;
         break;
@@ -203,26 +203,26 @@ double clsEquation::RunPlan() {
 
 // At the first variable a solve reaches, as the reduction's first lookup
 // creates the table.
-void clsEquation::BindVariables() {
+void clsEquation::bindVariables() {
   if (!Variables) {
     Variables.emplace();
-    VariablesChanged();
+    variablesChanged();
   }
-  const std::vector<Text>& names = Compiled->names;
-  Bound.at.assign(names.size(), nullptr);
+  const std::vector<Text>& names = plan_->names;
+  bound_.at.assign(names.size(), nullptr);
   for (size_t i = 0; i < names.size(); ++i) {
     auto it = Variables->find(names[i]);
-    if (it != Variables->end()) Bound.at[i] = &it->second;
+    if (it != Variables->end()) bound_.at[i] = &it->second;
   }
-  Bound.complete = std::find(Bound.at.begin(), Bound.at.end(), nullptr) == Bound.at.end();
-  Bound.version = VariablesVersion;
+  bound_.complete = std::find(bound_.at.begin(), bound_.at.end(), nullptr) == bound_.at.end();
+  bound_.version = variablesVersion_;
 }
 
 void clsEquation::Solve() {
   try {
     if (!Parsed) Parse();
-    if (!Tokens || Tokens->empty() || !EvalOrder || !Compiled) throw equation::invalidEquation();
-    double value = RunPlan();
+    if (!Tokens || Tokens->empty() || !EvalOrder || !plan_) throw equation::invalidEquation();
+    double value = runPlan();
     SolutionValue = value;
     SolutionStale = false;
   } catch (const Error& failure) {

@@ -12,7 +12,7 @@ struct EquationInspector {
   const clsEquation& eq;
 
   // The direct reduction of the tokens, as Solve but without the plan.
-  static void solveByReduction(clsEquation& e) { e.SolveByReduction(); }
+  static void solveByReduction(clsEquation& e) { e.solveByReduction(); }
 
   bool stale() const { return eq.SolutionStale; }
   bool parsed() const { return eq.Parsed; }

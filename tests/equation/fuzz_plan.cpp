@@ -8,8 +8,8 @@
 
 namespace {
 
-const char16_t* const kNames[] = {u"x", u"Y", u"n_1", u"big", u"e", u"rnd", u"x2", u"abc"};
-const double kValues[] = {0, 1, -1, 2.5, -0.5, 3e9, 1e300, -1e300, 90, 0.5, 1e-310, 2147483648.0, -7, 180,
+const char16_t* const Names[] = {u"x", u"Y", u"n_1", u"big", u"e", u"rnd", u"x2", u"abc"};
+const double Values[] = {0, 1, -1, 2.5, -0.5, 3e9, 1e300, -1e300, 90, 0.5, 1e-310, 2147483648.0, -7, 180,
                           __builtin_nan(""), __builtin_inf()};
 
 }  // namespace
@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(true);
   for (size_t i = 0; i < calls; ++i) {
     uint8_t c = call[i];
-    const char16_t* name = kNames[(c >> 3) & 7];
+    const char16_t* name = Names[(c >> 3) & 7];
     switch (c & 7) {
-      case 0: twins.var(name, kValues[(c >> 4) & 15]); break;
+      case 0: twins.var(name, Values[(c >> 4) & 15]); break;
       case 1: twins.remove(name); break;
       case 2: twins.clear(); break;
       case 3: twins.degrees(c & 8); break;
