@@ -19,50 +19,50 @@ class Installation {
   Installation(InstallPlatform& platform, const Text& name, const Text& exe)
       : platform_(platform), name_(name), exe_(exe) {}
 
-  void OnWindowsNT() {
-    if (!SetText(RegistryRoot::LocalMachine, IniFileMappingKey, UserShellMapping)) return Failed();
+  void onWindowsNT() {
+    if (!setShell(RegistryRoot::LocalMachine, IniFileMappingKey, UserShellMapping)) return failed();
     const Text question = u"Do you want to install " + name_ + u" for all users and not only for this user?";
     if (platform_.ShowBox(question, box::YesNoQuestion, u"Install " + name_) == box::Yes) {
-      if (!SetText(RegistryRoot::LocalMachine, WinLogonKey, exe_)) return Failed();
-      return Succeeded();
+      if (!setShell(RegistryRoot::LocalMachine, WinLogonKey, exe_)) return failed();
+      return succeeded();
     }
-    if (!SetText(RegistryRoot::CurrentUser, WinLogonKey, exe_)) return Failed();
-    if (!SetDesktopProcess())
-      return Show(u"failed to set desktopprocess=1, this might mean that explorer spawns as a shell when you want "
+    if (!setShell(RegistryRoot::CurrentUser, WinLogonKey, exe_)) return failed();
+    if (!setDesktopProcess())
+      return show(u"failed to set desktopprocess=1, this might mean that explorer spawns as a shell when you want "
                   u"to use it as a filemanager. " +
-                  SuccessText());
-    Succeeded();
+                  successText());
+    succeeded();
   }
 
-  void OnWindows9x() {
+  void onWindows9x() {
     // Without the Windows directory the entry would land in some other system.ini.
     const Text folder = platform_.WindowsDirectory();
     if (folder.empty() || !platform_.WriteIniEntry(u"Boot", u"Shell", exe_, folder + u"\\system.ini"))
-      return Failed();
-    Succeeded();
+      return failed();
+    succeeded();
   }
 
  private:
   // The "shell" value of one key; the key is closed before the next step.
-  bool SetText(RegistryRoot root, const char16_t* path, const Text& data) {
+  bool setShell(RegistryRoot root, const char16_t* path, const Text& data) {
     auto key = platform_.OpenKey(root, path);
     return key && key->SetText(u"shell", data);
   }
   // Keeps the standard file manager from becoming the shell when it is started.
-  bool SetDesktopProcess() {
+  bool setDesktopProcess() {
     auto key = platform_.OpenKey(RegistryRoot::CurrentUser, ExplorerKey);
     return key && key->SetNumber(u"DesktopProcess", 1);
   }
 
-  Text SuccessText() const {
+  Text successText() const {
     return name_ + u" is now installed, to use it you should reboot, or kill you current shell and then start " + exe_;
   }
-  void Succeeded() { Show(SuccessText()); }
-  void Failed() {
+  void succeeded() { show(successText()); }
+  void failed() {
     platform_.ShowBox(u"failed to install " + name_ + u" as the shell, you will have to do it manualy",
-                         box::OkCritical, DefaultTitle);
+                      box::OkCritical, DefaultTitle);
   }
-  void Show(const Text& text) { platform_.ShowBox(text, box::Ok, DefaultTitle); }
+  void show(const Text& text) { platform_.ShowBox(text, box::Ok, DefaultTitle); }
 
   InstallPlatform& platform_;
   const Text& name_;
@@ -76,9 +76,9 @@ void InstallShell(InstallPlatform& platform, const Text& name, const Text& exe) 
   if (!platform.ReadVersion(platformId)) return;
   Installation installation(platform, name, exe);
   if (platformId == PlatformWindowsNT)
-    installation.OnWindowsNT();
+    installation.onWindowsNT();
   else
-    installation.OnWindows9x();
+    installation.onWindows9x();
 }
 
 }  // namespace vesk

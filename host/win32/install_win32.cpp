@@ -38,7 +38,7 @@ class WinRegistryKey : public RegistryKey {
 }  // namespace
 
 bool WinInstallPlatform::ReadVersion(int32_t& platformId) {
-  if (!ReadVersionInfo()) return false;
+  if (!readVersionInfo()) return false;
   platformId = int32_t(VersionInfo.dwPlatformId);
   return true;
 }

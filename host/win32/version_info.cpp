@@ -6,7 +6,7 @@ static_assert(sizeof(OSVERSIONINFOA) == 148, "the record GetVersionExA fills");
 
 OSVERSIONINFOA VersionInfo{};
 
-bool ReadVersionInfo() {
+bool readVersionInfo() {
   VersionInfo.dwOSVersionInfoSize = 148;
   return GetVersionExA(&VersionInfo) == 1;
 }

@@ -5,5 +5,5 @@
 namespace vesk::win32 {
 extern OSVERSIONINFOA VersionInfo;
 // Fills VersionInfo afresh: true when GetVersionExA returned 1.
-bool ReadVersionInfo();
+bool readVersionInfo();
 }  // namespace vesk::win32
