@@ -169,14 +169,21 @@ class Host {
   void ExecuteBang(const Text& piece);
   void DispatchBang(const Text& word, const Text& arguments);
   void RunFile(const Text& file, const Text& folder, int32_t show);
-  void StopEntry(PluginRef plugin, uint64_t serial);
-  bool Stopping(uint64_t serial) const;  // its StopPlugin is under way
+  // An entry whose StopPlugin is under way; `takenOut` once an UnloadPlugin
+  // from inside that call has removed it and said so.
+  struct StopRecord {
+    uint64_t serial;
+    bool takenOut;
+  };
+  // Calls StopPlugin; true when the instance was unloaded meanwhile.
+  bool StopEntry(PluginRef plugin, uint64_t serial);
+  StopRecord* Stopping(uint64_t serial);  // null unless its StopPlugin is under way
 
   Platform& platform_;
   uint64_t serial_ = 0;
   int reportingMissingOwner_ = 0;
   uint64_t logReplaysFinished_ = 0;  // replays of LogBuffer that emptied it, to notice a nested one
-  std::vector<uint64_t> stopping_;  // serials of entries whose StopPlugin is under way
+  std::vector<StopRecord> stopping_;  // innermost last
 };
 
 // Path helpers: only "\" separates.

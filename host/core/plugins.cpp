@@ -78,16 +78,18 @@ int32_t Host::LoadPlugin(Text& name, const Text& plugin) {
   const uint64_t serial = nextSerial();
   Plugins.push_back({instance, object, 0, serial});
 
+  // The name goes by reference: a plug-in that writes into it renames itself
+  // towards the log line and the caller, while the table keeps the name
+  // stored before the call.
   int32_t window = 0;
   try {
-    Text startName = instance;  // the plug-in's own copy
-    window = object->StartPlugin(startName);
+    window = object->StartPlugin(name);
   } catch (const std::exception&) {
     window = 0;
   }
   if (PluginEntry* entry = EntryBySerial(Plugins, serial)) entry->Window = window;
 
-  log(u"!log Loaded module " + module + u" as " + instance);
+  log(u"!log Loaded module " + module + u" as " + name);
   return 0;
 }
 
@@ -101,12 +103,14 @@ void Host::UnloadPlugin(const Text& name) {
   const uint64_t serial = entry->Serial;
   if (PluginRef object = entry->Plugin) {
     // An instance that unloads itself from its own StopPlugin is not stopped
-    // a second time (that would never end): it is only taken out.
-    if (!Stopping(serial)) StopEntry(object, serial);  // a failure leaves the instance as it was
-    // Unloaded from inside its own StopPlugin: that inner call has taken it
-    // out and said so already.
-    if (!(entry = EntryBySerial(Plugins, serial))) return;
-    entry->Plugin.reset();
+    // a second time (that would never end): it is only taken out, and that
+    // inner call says so. One that stops all instead is taken out of the
+    // table by it, but its registrations and the line remain to be done here.
+    if (StopRecord* outer = Stopping(serial))
+      outer->takenOut = true;
+    else if (StopEntry(object, serial))  // a failure leaves the instance as it was
+      return;
+    if ((entry = EntryBySerial(Plugins, serial))) entry->Plugin.reset();
   }
   std::erase_if(Bangs, [&](const BangEntry& b) { return equalsNoCase(b.Owner, instance); });
   std::erase_if(Plugins, [&](const PluginEntry& e) { return e.Serial == serial; });
@@ -132,17 +136,20 @@ void Host::UnloadPlugins() {
   rest.swap(Plugins);
 }
 
-bool Host::Stopping(uint64_t serial) const {
-  return std::find(stopping_.begin(), stopping_.end(), serial) != stopping_.end();
+Host::StopRecord* Host::Stopping(uint64_t serial) {
+  for (StopRecord& r : stopping_)
+    if (r.serial == serial) return &r;
+  return nullptr;
 }
 
-void Host::StopEntry(PluginRef plugin, uint64_t serial) {
-  stopping_.push_back(serial);
+bool Host::StopEntry(PluginRef plugin, uint64_t serial) {
+  stopping_.push_back({serial, false});
   struct Done {
-    std::vector<uint64_t>& list;
+    std::vector<StopRecord>& list;
     ~Done() { list.pop_back(); }
   } done{stopping_};
   plugin->StopPlugin();
+  return stopping_.back().takenOut;
 }
 
 std::vector<PluginRef> Host::LoadedPlugins() {

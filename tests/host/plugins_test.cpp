@@ -44,6 +44,23 @@ TEST_F(PluginTest, LoadEntersStartsAndLogs) {
   EXPECT_THAT(kept(), ElementsAre("Loaded module C:\\s\\clock.dll as Clock1"));
 }
 
+// The name goes to StartPlugin by reference: a plug-in that renames itself is
+// logged and answered under its new name, while the table keeps the stored one.
+TEST_F(PluginTest, StartPluginMayRenameTheInstanceTowardsLineAndCaller) {
+  offer("clock.CPlugin", "clock", [](FakePlugin& p) {
+    p.onStart = [](Text& name) {
+      name = u"Renamed";
+      return 0;
+    };
+  });
+  Text name = u"Clock1";
+  EXPECT_EQ(host.LoadPlugin(name, u"clock.dll"), 0);
+  EXPECT_EQ(name, u"Renamed");
+  ASSERT_EQ(host.Plugins.size(), 1u);
+  EXPECT_EQ(host.Plugins[0].Name, u"Clock1");
+  EXPECT_THAT(kept(), ElementsAre("Loaded module clock.dll as Renamed"));
+}
+
 TEST_F(PluginTest, UnregisteredClassIsRegisteredOnceWithTheModuleText) {
   platform.registrable[u"clock.CPlugin"] = [this] { return std::make_shared<FakePlugin>("clock", journal); };
   EXPECT_EQ(load("c", "..\\clock.dll"), 0);
@@ -303,7 +320,9 @@ TEST_F(PluginTest, InstanceStoppingAllFromItsStopIsStoppedOnce) {
     add("self")->onStop = [this, &stops] {
       if (++stops == 1) host.UnloadPlugins();
     };
+    reg("self", "!x");
     add("other");
+    reg("other", "!y");
     take();
     if (all)
       host.UnloadPlugins();
@@ -312,6 +331,17 @@ TEST_F(PluginTest, InstanceStoppingAllFromItsStopIsStoppedOnce) {
     EXPECT_EQ(take(), (Journal{"self.Stop", "other.Stop", "other.Release", "self.Release"}))
         << (all ? "all" : "one");
     EXPECT_THAT(host.Plugins, IsEmpty());
+    // Unloading one takes its registrations and says so once; stopping all
+    // leaves the registrations and says nothing.
+    std::vector<std::string> words;
+    for (const BangEntry& b : host.Bangs) words.push_back(toUtf8(b.Bang));
+    if (all) {
+      EXPECT_THAT(words, ElementsAre("!x", "!y"));
+      EXPECT_THAT(kept(), IsEmpty());
+    } else {
+      EXPECT_THAT(words, ElementsAre("!y"));
+      EXPECT_THAT(kept(), ElementsAre("Unloaded self"));
+    }
   }
 }
 
