@@ -169,6 +169,8 @@ key=value
 module=wrongclass.dll
 [bare]
 module=nointerface.dll
+[none]
+module=noobject.dll
 [text]
 module=notadll.dll
 [noexport]
@@ -186,10 +188,48 @@ module=probe.dll
                        "Loaded module probe.dll as a",
                        "Error loading wrongclass.dll as wrong ActiveX component can't create object",
                        "Error loading nointerface.dll as bare Type mismatch",
+                       "Error loading noobject.dll as none Object variable or With block variable not set",
                        "Error while loading text, File Could Not Be Loaded Into Memory Space",
                        "Error while loading noexport, Not A Valid ActiveX Component",
                        "Loaded module probe.dll as z",
                    }));
+  quitAndWait();
+}
+
+// StartPlugin gets the instance name by reference: a plug-in that writes into
+// it shows the new name in the loading line and to LoadPlugin's caller; the
+// table keeps the name it stored before the call.
+TEST_F(Cycle, PluginRenamingItselfInStartPlugin) {
+  start(R"(
+[a]
+module=probe.dll
+bangs=!log
+[r]
+module=probe.dll
+rename=Renamed
+)");
+  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as Renamed"))) << journal.dump();
+  Client client;
+  ASSERT_TRUE(client);
+  BSTR name = SysAllocString(L"r");
+  VARIANT byRef;
+  VariantInit(&byRef);
+  byRef.vt = VT_BYREF | VT_BSTR;
+  byRef.pbstrVal = &name;
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(client.call(L"LoadPlugin", {byRef, text("probe.dll")}, &result), S_OK);
+  EXPECT_EQ(result.vt, VT_I4);
+  EXPECT_EQ(result.lVal, 0);
+  EXPECT_EQ(narrow(name), "Renamed");
+  SysFreeString(name);
+  EXPECT_EQ(journal.count(logged("a", "Loaded module probe.dll as Renamed")), 2u);
+  EXPECT_EQ(journal.count(logged("a", "Loaded module probe.dll as r")), 0u);
+  // Both instances stand in the table as "r".
+  EXPECT_EQ(client.Execute("!unload Renamed;!unload r;!unload r"), S_OK);
+  EXPECT_TRUE(journal.has(logged("a", "There is no module loaded with the name Renamed")));
+  EXPECT_EQ(journal.count("r.StopPlugin"), 2u);
+  EXPECT_EQ(journal.count(logged("a", "Unloaded r")), 2u);
   quitAndWait();
 }
 

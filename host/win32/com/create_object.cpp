@@ -13,7 +13,8 @@ com::ComPtr<IUnknown> createObject(const Text& progId, REFIID iid) {
   HRESULT hr = CLSIDFromProgID(reinterpret_cast<LPCOLESTR>(progId.c_str()), &clsid);
   com::ComPtr<IUnknown> object;
   if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, iid, object.putVoid());
-  if (SUCCEEDED(hr) && !object) hr = E_NOINTERFACE;
+  // A factory that reports success without an object gave nothing to use.
+  if (SUCCEEDED(hr) && !object) throw standardError(errors::ObjectNotSet);
   if (hr == E_NOINTERFACE) throw standardError(errors::TypeMismatch);
   if (com::numberFromHresult(hr) == errors::CantCreateObject) throw standardError(errors::CantCreateObject);
   com::check(hr);

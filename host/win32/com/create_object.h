@@ -11,7 +11,8 @@ namespace vesk {
 // Creates "<progId>" (CLSIDFromProgID, then CoCreateInstance with
 // CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER) asking for `iid`. Throws Error:
 // 429 when no class is registered under the identifier, 13 when the object
-// does not offer `iid`, else the failure's own number.
+// does not offer `iid`, 91 when creation succeeds without an object, else the
+// failure's own number.
 com::ComPtr<IUnknown> createObject(const Text& progId, REFIID iid);
 
 // "<module>.CPlugin" as _IBasePlugin.
