@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "host/core/color_scheme.h"
+
 namespace vesk {
 namespace {
 
@@ -14,21 +16,6 @@ void SetKeyBang(Host& host, const Text& args) {
   }
   host.settings().SetKey(args.substr(0, first), args.substr(first + 1, second - first - 1),
                          args.substr(second + 1));
-}
-
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
-// One RRGGBB pair; anything but two hex digits is a type mismatch, which
-// ends the whole command line.
-uint32_t HexPair(const Text& value, size_t at) {
-  const int high = HexDigit(value[at]), low = HexDigit(value[at + 1]);
-  if (high < 0 || low < 0) throw standardError(errors::TypeMismatch);
-  return uint32_t(high * 16 + low);
 }
 
 void SetColorBang(Host& host, const Text& args) {
@@ -48,8 +35,11 @@ void SetColorBang(Host& host, const Text& args) {
     host.Execute(u"!log error in command, the color value must be a six characters long hex value");
     return;
   }
-  const uint32_t red = HexPair(value, 0), green = HexPair(value, 2), blue = HexPair(value, 4);
-  host.platform().SetSysColor(index, red + 256 * green + 65536 * blue);
+  // A pair that is no two hex digits is a type mismatch, which ends the
+  // whole command line. The change is no part of the scheme's restore.
+  const std::optional<uint32_t> color = hexColor(value);
+  if (!color) throw standardError(errors::TypeMismatch);
+  host.platform().SetSysColors({index}, {*color});
 }
 
 void LoadBang(Host& host, const Text& args) {

@@ -62,7 +62,9 @@ class Platform {
   virtual int32_t ShellOpen(const Text& file, const Text& folder, int32_t show) = 0;
   virtual void ShutdownDialog() = 0;
   virtual void ShowAbout() = 0;
-  virtual void SetSysColor(int32_t index, uint32_t color) = 0;
+  // SetSysColors: one call for all elements, set in array order (a later
+  // element of the same index wins). Both arrays have the same length.
+  virtual void SetSysColors(const std::vector<int32_t>& indexes, const std::vector<uint32_t>& colors) = 0;
   virtual uint32_t GetSysColor(int32_t index) = 0;
   virtual int32_t DesktopWindow() = 0;  // GetDesktopWindow
   virtual bool GetWindowRect(int32_t hwnd, WindowRect& rect) = 0;
@@ -106,9 +108,10 @@ struct BangEntry {
   uint64_t Serial = 0;
 };
 
+// A colour name the host knows, lower-cased, with its system-colour index.
 struct ColorName {
   Text Name;
-  int32_t Index = 0;
+  int16_t Index = 0;
 };
 
 constexpr int32_t VersionMajor = 1;
@@ -131,6 +134,11 @@ class Host {
   std::vector<BangEntry> Bangs;
   std::vector<Text> LogBuffer;
   std::vector<ColorName> ColorNames;
+  // The applied colour scheme, entry by entry in the order applied: index, new
+  // colour, colour in force before. Kept from one cycle to the next.
+  std::vector<int32_t> ColorIndexes;
+  std::vector<uint32_t> ColorValues;
+  std::vector<uint32_t> SavedColors;
   // Description of the error whose number LoadPlugin returned last.
   Text LastLoadError;
 

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "host/core/not_built.h"
@@ -58,10 +59,11 @@ void WinPlatform::ShutdownDialog() { win32::ShutdownDialog(nullptr); }
 
 void WinPlatform::ShowAbout() { notBuilt(u"!about (the information window)"); }
 
-void WinPlatform::SetSysColor(int32_t index, uint32_t color) {
-  INT element = index;
-  COLORREF value = color;
-  SetSysColors(1, &element, &value);
+void WinPlatform::SetSysColors(const std::vector<int32_t>& indexes, const std::vector<uint32_t>& colors) {
+  const std::vector<INT> elements(indexes.begin(), indexes.end());
+  const std::vector<COLORREF> values(colors.begin(), colors.end());
+  const size_t count = std::min(elements.size(), values.size());
+  if (count) ::SetSysColors(int(count), elements.data(), values.data());
 }
 
 uint32_t WinPlatform::GetSysColor(int32_t index) { return ::GetSysColor(index); }

@@ -12,7 +12,7 @@ class WinPlatform : public Platform {
   int32_t ShellOpen(const Text& file, const Text& folder, int32_t show) override;
   void ShutdownDialog() override;
   void ShowAbout() override;
-  void SetSysColor(int32_t index, uint32_t color) override;
+  void SetSysColors(const std::vector<int32_t>& indexes, const std::vector<uint32_t>& colors) override;
   uint32_t GetSysColor(int32_t index) override;
   int32_t DesktopWindow() override;
   bool GetWindowRect(int32_t hwnd, WindowRect& rect) override;

@@ -322,9 +322,9 @@ TEST_F(CommandTest, SetColor) {
     const char* arguments;
     const char* outcome;  // the journal line, the log text, or "error 13"
   } cases[] = {
-      {"scdesktop 00FF00", "SetSysColor 1 65280"},
-      {"SCDesktop ff8000", "SetSysColor 1 33023"},
-      {"scbtnface 0000fF", "SetSysColor 15 16711680"},
+      {"scdesktop 00FF00", "SetSysColors 1=65280"},
+      {"SCDesktop ff8000", "SetSysColors 1=33023"},
+      {"scbtnface 0000fF", "SetSysColors 15=16711680"},
       {"scdesktop", "error in command, the syntax is !setcolor [whatcolor] [hexvalue]"},
       {"scnothing 00FF00", "error in command, there is no color setting named scnothing"},
       {" 00FF00", "error in command, there is no color setting named "},

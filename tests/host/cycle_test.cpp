@@ -3,6 +3,8 @@
 // across cycles, the section list and the flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/core/cycle.h"
 #include "tests/host/host_fixture.h"
 
@@ -170,6 +172,32 @@ TEST_F(CycleTest, ColoursAppliedStaysSetAcrossCycles) {
     cycle.EndCycle();
     EXPECT_EQ(cycle.ColorsApplied, c.applied);
   }
+}
+
+// The scheme between the settings module's command line and the first plug-in;
+// its restore between the last plug-in's release and the settings module's.
+// A later cycle without "usecolors" knows no colour name and changes none.
+TEST_F(CycleTest, TheColourSchemeLastsFromBeforeThePluginsToAfterThem) {
+  platform.sysColors[1] = 1001;
+  contents.set(u"vesk", u"usecolors", u"1");
+  contents.set(u"theme", u"scdesktop", u"00FF00");
+  contents.set(u"a", u"module", u"probe.dll");
+  offer("probe.CPlugin", "a");
+  cycle.BeginCycle(u"cmd");
+  EXPECT_EQ(host.GetColorIndex(u"scdesktop"), 1);
+  cycle.EndCycle();
+  EXPECT_EQ(take(), (Journal{"CreateSettings", "InitSettings cmd", "SetSysColors 1=65280", "Create probe.CPlugin",
+                             "a.Start a", "a.Stop", "a.Release", "SetSysColors 1=1001", "settings.Release"}));
+
+  contents.set(u"vesk", u"usecolors", u"0");
+  cycle.BeginCycle(u"cmd");
+  EXPECT_EQ(host.GetColorIndex(u"scdesktop"), -1);
+  run("!setcolor scdesktop 0000FF");
+  cycle.EndCycle();
+  EXPECT_TRUE(taken("SetSysColors").empty());
+  const std::vector<std::string> lines = kept();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "error in command, there is no color setting named scdesktop"),
+            lines.end());
 }
 
 TEST_F(CycleTest, ModuleValuesLoseOnlyTheirSpaces) {

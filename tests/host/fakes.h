@@ -34,11 +34,14 @@ class FakeSettings : public SettingsStore {
     note("SetKey " + toUtf8(s) + "|" + toUtf8(k) + "|" + toUtf8(v));
     set(s, k, v);
   }
+  std::function<void(const Text& section, const Text& key)> onGetKey;  // may throw
+
   Text GetKey(const Text& s, const Text& k) override {
     ++reads;
     fail();
     for (const Text& f : failingSections)
       if (f == s) throw Error(errors::InvalidArgument, u"unreadable section", u"settings");
+    if (onGetKey) onGetKey(s, k);
     auto si = values.find(s);
     if (si == values.end()) return Text();
     auto ki = si->second.find(k);
@@ -148,9 +151,14 @@ class FakePlatform : public Platform {
   }
   void ShutdownDialog() override { journal_.push_back("ShutdownDialog"); }
   void ShowAbout() override { journal_.push_back("ShowAbout"); }
-  void SetSysColor(int32_t i, uint32_t c) override {
-    journal_.push_back("SetSysColor " + std::to_string(i) + " " + std::to_string(c));
-    sysColors[i] = c;
+  // Journalled as "SetSysColors <index>=<colour> ...", in array order.
+  void SetSysColors(const std::vector<int32_t>& indexes, const std::vector<uint32_t>& colors) override {
+    std::string line = "SetSysColors";
+    for (size_t i = 0; i < indexes.size(); ++i) {
+      line += " " + std::to_string(indexes[i]) + "=" + std::to_string(colors.at(i));
+      sysColors[indexes[i]] = colors[i];
+    }
+    journal_.push_back(line);
   }
   uint32_t GetSysColor(int32_t i) override { return sysColors[i]; }
   int32_t DesktopWindow() override { return 0x10010; }
