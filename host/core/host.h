@@ -19,6 +19,11 @@ class PluginObject {
   virtual int32_t StartPlugin(Text& name) = 0;
   virtual void StopPlugin() = 0;
   virtual void Bang(const Text& name, const Text& arguments) = 0;
+  // The descriptive properties, asked afresh on every read.
+  virtual Text PluginName() = 0;
+  virtual Text Copyright() = 0;
+  virtual Text Version() = 0;
+  virtual Text Description() = 0;
 };
 using PluginRef = std::shared_ptr<PluginObject>;
 

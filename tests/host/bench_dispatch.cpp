@@ -20,6 +20,10 @@ class CountingPlugin : public PluginObject {
     benchmark::DoNotOptimize(args.data());
     ++calls;
   }
+  Text PluginName() override { return Text(); }
+  Text Copyright() override { return Text(); }
+  Text Version() override { return Text(); }
+  Text Description() override { return Text(); }
   int64_t calls = 0;
 };
 

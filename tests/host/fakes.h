@@ -70,7 +70,9 @@ class FakeSettings : public SettingsStore {
 };
 
 // A plug-in whose calls are recorded as "<name>.Start", "<name>.Bang <word>|<args>",
-// "<name>.Stop", "<name>.Release"; each call can run a script first.
+// "<name>.Stop", "<name>.Release" and "<name>.<property>"; each call can run a
+// script first. A property reads `texts` (PluginName defaults to the name), or
+// what `onProperty` answers for it.
 class FakePlugin : public PluginObject {
  public:
   FakePlugin(std::string name, Journal& journal) : name_(std::move(name)), journal_(journal) {}
@@ -78,6 +80,8 @@ class FakePlugin : public PluginObject {
   std::function<int32_t(Text&)> onStart;
   std::function<void(const Text&, const Text&)> onBang;
   std::function<void()> onStop;
+  std::map<std::string, Text> texts;  // "PluginName", "Copyright", "Version", "Description"
+  std::function<Text(const std::string&)> onProperty;
 
   int32_t StartPlugin(Text& name) override {
     journal_.push_back(name_ + ".Start " + toUtf8(name));
@@ -91,8 +95,20 @@ class FakePlugin : public PluginObject {
     journal_.push_back(name_ + ".Bang " + toUtf8(word) + "|" + toUtf8(args));
     if (onBang) onBang(word, args);
   }
+  Text PluginName() override { return property("PluginName"); }
+  Text Copyright() override { return property("Copyright"); }
+  Text Version() override { return property("Version"); }
+  Text Description() override { return property("Description"); }
 
  private:
+  Text property(const std::string& which) {
+    journal_.push_back(name_ + "." + which);
+    if (onProperty) return onProperty(which);
+    auto it = texts.find(which);
+    if (it != texts.end()) return it->second;
+    return which == "PluginName" ? fromUtf8(name_) : Text();
+  }
+
   std::string name_;
   Journal& journal_;
 };

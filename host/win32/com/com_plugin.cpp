@@ -24,6 +24,20 @@ void ComPlugin::Bang(const Text& name, const Text& arguments) {
   call([&] { return object_->Bang(word.get(), rest.get()); }, u"plugin");
 }
 
+namespace {
+template <class Get>
+Text property(Get get) {
+  Bstr text;
+  call([&] { return get(text.put()); }, u"plugin");
+  return text.text();
+}
+}  // namespace
+
+Text ComPlugin::PluginName() { return property([&](BSTR* r) { return object_->get_PluginName(r); }); }
+Text ComPlugin::Copyright() { return property([&](BSTR* r) { return object_->get_Copyright(r); }); }
+Text ComPlugin::Version() { return property([&](BSTR* r) { return object_->get_Version(r); }); }
+Text ComPlugin::Description() { return property([&](BSTR* r) { return object_->get_Description(r); }); }
+
 _IBasePlugin* comObjectOf(const PluginRef& plugin) {
   auto* com = dynamic_cast<const ComPlugin*>(plugin.get());
   return com ? com->object() : nullptr;

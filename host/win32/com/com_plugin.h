@@ -13,6 +13,10 @@ class ComPlugin final : public PluginObject {
   int32_t StartPlugin(Text& name) override;
   void StopPlugin() override;
   void Bang(const Text& name, const Text& arguments) override;
+  Text PluginName() override;
+  Text Copyright() override;
+  Text Version() override;
+  Text Description() override;
   _IBasePlugin* object() const { return object_.get(); }
 
  private:
