@@ -165,4 +165,34 @@ class RegKey {
   HKEY k_ = nullptr;
 };
 
+// A Windows handle and the function that lets it go: menus, GDI objects
+// (fonts, bitmaps, brushes), icons, hooks.
+template <class H, auto Free>
+class Handle {
+ public:
+  Handle() = default;
+  explicit Handle(H h) : h_(h) {}
+  Handle(Handle&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+  Handle& operator=(Handle o) noexcept {
+    std::swap(h_, o.h_);
+    return *this;
+  }
+  Handle(const Handle&) = delete;
+  ~Handle() { reset(); }
+  void reset() {
+    if (H h = std::exchange(h_, nullptr)) Free(h);
+  }
+  H get() const { return h_; }
+  explicit operator bool() const { return h_ != nullptr; }
+
+ private:
+  H h_ = nullptr;
+};
+
+using Menu = Handle<HMENU, &DestroyMenu>;
+using Font = Handle<HFONT, &DeleteObject>;
+using Bitmap = Handle<HBITMAP, &DeleteObject>;
+using Brush = Handle<HBRUSH, &DeleteObject>;
+using Icon = Handle<HICON, &DestroyIcon>;
+
 }  // namespace vesk::com

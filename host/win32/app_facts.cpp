@@ -35,6 +35,28 @@ Text ExecutableFolder() {
   return cut == Text::npos ? Text() : path.substr(0, cut);
 }
 
+Text FileDescription() {
+  const Text path = ExecutablePath();
+  const auto* file = reinterpret_cast<const wchar_t*>(path.c_str());
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(file, &ignored);
+  if (size == 0) return Text();
+  std::vector<BYTE> block(size);
+  if (!GetFileVersionInfoW(file, 0, size, block.data())) return Text();
+  // The first language and code page of the block name its texts.
+  const WORD* language = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", (void**)&language, &length) || length < 4)
+    return Text();
+  wchar_t query[64];
+  wsprintfW(query, L"\\StringFileInfo\\%04x%04x\\FileDescription", language[0], language[1]);
+  const wchar_t* text = nullptr;
+  if (!VerQueryValueW(block.data(), query, (void**)&text, &length) || !text) return Text();
+  Text description(reinterpret_cast<const char16_t*>(text), length);
+  while (!description.empty() && description.back() == u'\0') description.pop_back();
+  return description;
+}
+
 bool AnotherCopyRuns() {
   // No "Local\" prefix: the name must work on the 9x family as well.
   HANDLE mutex = CreateMutexA(nullptr, FALSE, "vesk.shell.single-instance");

@@ -11,6 +11,7 @@
 #include "host/win32/message_box_sink.h"
 #include "host/win32/platform_win32.h"
 #include "host/win32/shell_ordinals.h"
+#include "infowindow/about_window.h"
 
 namespace vesk::win32 {
 namespace {
@@ -48,6 +49,7 @@ void runLoop(Host& host) {
     Sleep(100);
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (about::TakeWindowMessage(msg)) continue;  // the information window's keyboard
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }

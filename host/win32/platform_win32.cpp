@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/core/not_built.h"
 #include "host/win32/app_facts.h"
 #include "host/win32/ansi_text.h"
 #include "host/win32/com/create_object.h"
@@ -15,6 +14,7 @@
 #include "host/win32/install_win32.h"
 #include "host/win32/register_component.h"
 #include "host/win32/shell_ordinals.h"
+#include "infowindow/about_window.h"
 
 namespace vesk::win32 {
 
@@ -57,7 +57,7 @@ int32_t WinPlatform::ShellOpen(const Text& file, const Text& folder, int32_t sho
 
 void WinPlatform::ShutdownDialog() { win32::ShutdownDialog(nullptr); }
 
-void WinPlatform::ShowAbout() { notBuilt(u"!about (the information window)"); }
+void WinPlatform::ShowAbout() { about::ShowAbout(); }
 
 void WinPlatform::SetSysColors(const std::vector<int32_t>& indexes, const std::vector<uint32_t>& colors) {
   const std::vector<INT> elements(indexes.begin(), indexes.end());

@@ -1,6 +1,7 @@
 // The real platform under Wine: special folders, window facts, the shell's
 // answers for files it cannot open, creation by identifier.
 #include "host/win32/platform_win32.h"
+#include "infowindow/about_window.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -110,7 +111,7 @@ TEST(Platform, ShutdownDialogAsksTheSystemsQuestion) {
   EXPECT_NE(text.find("shutdown"), std::string::npos) << text;
 }
 
-TEST(Platform, UnknownPluginClassIs429AndAboutNamesItself) {
+TEST(Platform, UnknownPluginClassIs429AndAboutNeedsTheHost) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   WinPlatform p;
   try {
@@ -120,11 +121,12 @@ TEST(Platform, UnknownPluginClassIs429AndAboutNamesItself) {
     EXPECT_EQ(e.number(), 429);
   }
   try {
-    p.ShowAbout();
+    p.ShowAbout();  // no host state in this process
     ADD_FAILURE() << "shown";
   } catch (const Error& e) {
-    EXPECT_NE(toUtf8(e.description()).find("!about"), std::string::npos);
+    EXPECT_EQ(e.number(), errors::ObjectNotSet);
   }
+  EXPECT_EQ(about::AboutWindow(), nullptr);
   CoUninitialize();
 }
 

@@ -122,8 +122,11 @@ bool2=on
 module=probe.dll
 bangs=!log
 greeting=hello there
+[b]
+module=probe.dll
+fail=StopPlugin
 )");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a")));
+  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as b")));
   const auto lines = runScript(scratch, R"(
 On Error Resume Next
 Set host = CreateObject("vesk.CServer")
@@ -134,13 +137,13 @@ WScript.Echo "missing [" & host.GetKey("a", "nothing") & "]"
 WScript.Echo "truth " & host.evalBool("YES") & " " & host.evalBool("on") & " " & host.evalBool("1")
 host.Execute "!log from a script"
 WScript.Echo "execute " & Err.Number
-host.Execute "!about"
-WScript.Echo "about " & Err.Number & " " & (Len(Err.Description) > 0)
+host.Execute "!unload b"
+WScript.Echo "unload " & Err.Number & " " & (Len(Err.Description) > 0)
 Err.Clear
 Set host = Nothing
 )");
   EXPECT_EQ(lines, (std::vector<std::string>{"create 0", "version 1.20", "key hello there", "missing []",
-                                              "truth True True False", "execute 0", "about 445 True"}));
+                                              "truth True True False", "execute 0", "unload 1002 True"}));
   EXPECT_TRUE(journal.has(logged("a", "from a script")));
   quitAndWait();
 }
