@@ -18,7 +18,7 @@ namespace {
 // a walk visits the entries the table had when it started, minus those
 // removed meanwhile, and never an object that was already let go.
 template <class Visit>
-void WalkPlugins(Host& host, Visit&& visit) {
+void walkPlugins(Host& host, Visit&& visit) {
   std::vector<uint64_t> serials;
   for (const PluginEntry& e : host.Plugins) serials.push_back(e.Serial);
   for (uint64_t serial : serials)
@@ -33,7 +33,7 @@ void WalkPlugins(Host& host, Visit&& visit) {
       }
 }
 
-Text Prefix(const Text& key, size_t length) { return lower(key.substr(0, length)); }
+Text prefix(const Text& key, size_t length) { return lower(key.substr(0, length)); }
 
 }  // namespace
 
@@ -46,7 +46,7 @@ bool ListContains(const std::vector<Text>& list, const Text& value) {
 
 std::vector<Text> ModuleNames(Host& host) {
   std::vector<Text> names{Text()};
-  WalkPlugins(host, [&](const PluginRef& plugin, const Text&) {
+  walkPlugins(host, [&](const PluginRef& plugin, const Text&) {
     if (!ListContains(names, plugin->PluginName())) names.push_back(plugin->PluginName());
   });
   return names;
@@ -58,7 +58,7 @@ std::vector<Text> VariableNames(Host& host) {
   return names;
 }
 
-PluginRef FindModule(Host& host, const Text& module) {
+PluginRef findModule(Host& host, const Text& module) {
   const Text wanted = lower(module);
   // Up to the table's current end, also past entries added meanwhile.
   uint64_t last = 0;
@@ -75,93 +75,93 @@ PluginRef FindModule(Host& host, const Text& module) {
   }
 }
 
-Target Recognise(const Text& key) {
+Target recognise(const Text& key) {
   if (key == u"vesk") return {Target::Main, Text()};
   if (key == u"vesk-variables") return {Target::Variables, Text()};
   if (key == u"vesk-plugins") return {Target::Plugins, Text()};
   if (key == u"suit") return {Target::Suit, Text()};
-  if (Prefix(key, 7) == u"plugin-") return {Target::Module, key.substr(7)};
-  if (Prefix(key, 9) == u"instance-") return {Target::Instance, key.substr(9)};
+  if (prefix(key, 7) == u"plugin-") return {Target::Module, key.substr(7)};
+  if (prefix(key, 9) == u"instance-") return {Target::Instance, key.substr(9)};
   return {};
 }
 
 // --- loading --------------------------------------------------------------
 
-size_t FrmAbout::AddNode(const Text& key, const Text& caption, std::optional<size_t> parent) {
+size_t FrmAbout::addNode(const Text& key, const Text& caption, std::optional<size_t> parent) {
   int repeat = 0;
   for (const Node& n : nodes_)
-    if (n.Key == key) ++repeat;
+    if (n.key == key) ++repeat;
   nodes_.push_back({key, caption, parent, repeat});
   const size_t index = nodes_.size() - 1;
-  controls_.AddNode(index, nodes_.back());
+  controls_.addNode(index, nodes_.back());
   return index;
 }
 
 void FrmAbout::Load() {
   nodes_.clear();
-  controls_.Hourglass(true);
+  controls_.hourglass(true);
   try {
-    Loading();
+    loading();
   } catch (...) {
-    controls_.Hourglass(false);
+    controls_.hourglass(false);
     throw;
   }
-  controls_.Hourglass(false);
+  controls_.hourglass(false);
 }
 
-void FrmAbout::Loading() {
-  controls_.Transparant(SeeThrough);
+void FrmAbout::loading() {
+  controls_.transparant(SeeThrough);
   ShowPage(u"main");
 
   const std::vector<Text> modules = ModuleNames(host_);
 
-  const size_t top = AddNode(u"vesk", u"vesk", std::nullopt);
-  AddNode(u"vesk-variables", u"Virtual variables", top);
-  const size_t plugins = AddNode(u"vesk-plugins", u"Loaded plugins", top);
+  const size_t top = addNode(u"vesk", u"vesk", std::nullopt);
+  addNode(u"vesk-variables", u"Virtual variables", top);
+  const size_t plugins = addNode(u"vesk-plugins", u"Loaded plugins", top);
 
   for (size_t m = 1; m < modules.size(); ++m) {
     const Text& module = modules[m];
-    const size_t node = AddNode(u"plugin-" + module, module, plugins);
-    WalkPlugins(host_, [&](const PluginRef& plugin, const Text& instance) {
-      if (plugin->PluginName() == module) AddNode(u"instance-" + instance, instance, node);
+    const size_t node = addNode(u"plugin-" + module, module, plugins);
+    walkPlugins(host_, [&](const PluginRef& plugin, const Text& instance) {
+      if (plugin->PluginName() == module) addNode(u"instance-" + instance, instance, node);
     });
   }
 
-  AddNode(u"suit", u"suit", std::nullopt);
-  controls_.Expand(top);
+  addNode(u"suit", u"suit", std::nullopt);
+  controls_.expand(top);
 
   const std::vector<Text> variables = VariableNames(host_);
-  controls_.ClearRows(Control::lvwVariables);
+  controls_.clearRows(Control::lvwVariables);
   for (const Text& name : variables)
-    controls_.AddRow(Control::lvwVariables, name, host_.ExpandVariables(u"$" + name + u"$"));
+    controls_.addRow(Control::lvwVariables, name, host_.ExpandVariables(u"$" + name + u"$"));
 
-  controls_.SetText(Control::lblVersion, u"Version " + decimal(VersionMajor) + u"." + decimal(VersionMinor));
-  controls_.SetText(Control::lblBuild, u"Build " + decimal(VersionRevision));
-  controls_.SetText(Control::lblDesc, controls_.FileDescription());
+  controls_.setText(Control::lblVersion, u"Version " + decimal(VersionMajor) + u"." + decimal(VersionMinor));
+  controls_.setText(Control::lblBuild, u"Build " + decimal(VersionRevision));
+  controls_.setText(Control::lblDesc, controls_.fileDescription());
 }
 
 // --- pages ----------------------------------------------------------------
 
 void FrmAbout::ShowPage(const Text& page) {
   for (int k = 0; k < 4; ++k) {
-    controls_.SetVisible(lblPlugin(k), false);
-    controls_.SetVisible(lblPluginInfo(k), false);
+    controls_.setVisible(lblPlugin(k), false);
+    controls_.setVisible(lblPluginInfo(k), false);
   }
-  controls_.SetVisible(Control::lblDesc, false);
-  controls_.SetVisible(Control::lvwSettings, false);
-  controls_.SetVisible(Control::lvwVariables, false);
+  controls_.setVisible(Control::lblDesc, false);
+  controls_.setVisible(Control::lvwSettings, false);
+  controls_.setVisible(Control::lvwVariables, false);
 
   if (page == u"main") {
-    controls_.SetVisible(Control::lblDesc, true);
+    controls_.setVisible(Control::lblDesc, true);
   } else if (page == u"plugin") {
     for (int k = 0; k < 4; ++k) {
-      controls_.SetVisible(lblPlugin(k), true);
-      controls_.SetVisible(lblPluginInfo(k), true);
+      controls_.setVisible(lblPlugin(k), true);
+      controls_.setVisible(lblPluginInfo(k), true);
     }
   } else if (page == u"instance") {
-    controls_.SetVisible(Control::lvwSettings, true);
+    controls_.setVisible(Control::lvwSettings, true);
   } else if (page == u"variables") {
-    controls_.SetVisible(Control::lvwVariables, true);
+    controls_.setVisible(Control::lvwVariables, true);
   }
 }
 
@@ -169,34 +169,34 @@ void FrmAbout::ShowPage(const Text& page) {
 
 void FrmAbout::NodeClick(size_t index) {
   if (index >= nodes_.size()) return;
-  const Target target = Recognise(nodes_[index].Key);  // a copy: the handler may outlive the tree
+  const Target target = recognise(nodes_[index].key);  // a copy: the handler may outlive the tree
   switch (target.kind) {
     case Target::Main:
     case Target::Plugins: return ShowPage(u"main");
     case Target::Variables: return ShowPage(u"variables");
     case Target::Suit: return ShowPage(u"suit");
-    case Target::Module: return ShowModule(target.name);
-    case Target::Instance: return ShowInstance(target.name);
+    case Target::Module: return showModule(target.name);
+    case Target::Instance: return showInstance(target.name);
     case Target::Nothing: return;
   }
 }
 
-void FrmAbout::ShowModule(const Text& module) {
-  const PluginRef plugin = FindModule(host_, module);
+void FrmAbout::showModule(const Text& module) {
+  const PluginRef plugin = findModule(host_, module);
   if (!plugin) return;
-  controls_.SetText(lblPluginInfo(0), plugin->PluginName());
-  controls_.SetText(lblPluginInfo(1), plugin->Copyright());
-  controls_.SetText(lblPluginInfo(2), plugin->Version());
-  controls_.SetText(lblPluginInfo(3), plugin->Description());
+  controls_.setText(lblPluginInfo(0), plugin->PluginName());
+  controls_.setText(lblPluginInfo(1), plugin->Copyright());
+  controls_.setText(lblPluginInfo(2), plugin->Version());
+  controls_.setText(lblPluginInfo(3), plugin->Description());
   ShowPage(u"plugin");
 }
 
-void FrmAbout::ShowInstance(const Text& instance) {
+void FrmAbout::showInstance(const Text& instance) {
   CurrentInstance = instance;
   const Text section = CurrentInstance;
   const std::vector<Text> keys = host_.settings().GetKeys(section);
-  controls_.ClearRows(Control::lvwSettings);
-  for (const Text& key : keys) controls_.AddRow(Control::lvwSettings, key, host_.GetRawKey(section, key));
+  controls_.clearRows(Control::lvwSettings);
+  for (const Text& key : keys) controls_.addRow(Control::lvwSettings, key, host_.GetRawKey(section, key));
   ShowPage(u"instance");
 }
 
@@ -204,15 +204,15 @@ void FrmAbout::MouseUp(int button, std::optional<size_t> hit, std::optional<size
   if (button != 2) return;
   const std::optional<size_t> node = hit ? hit : selected;
   if (!node || *node >= nodes_.size()) return;
-  const Target target = Recognise(nodes_[*node].Key);
-  if (target.kind == Target::Module) ModuleMenu(target.name);
-  if (target.kind == Target::Instance) InstanceMenu(target.name);
+  const Target target = recognise(nodes_[*node].key);
+  if (target.kind == Target::Module) moduleMenu(target.name);
+  if (target.kind == Target::Instance) instanceMenu(target.name);
 }
 
-void FrmAbout::ModuleMenu(const Text& module) {
-  const PluginRef plugin = FindModule(host_, module);
+void FrmAbout::moduleMenu(const Text& module) {
+  const PluginRef plugin = findModule(host_, module);
   if (!plugin) return;
-  switch (controls_.TrackMenu({u"Look for a update", u"Create a new instance"})) {
+  switch (controls_.trackMenu({u"Look for a update", u"Create a new instance"})) {
     case 1:
       host_.Execute(u"!update " + module);
       break;
@@ -226,9 +226,9 @@ void FrmAbout::ModuleMenu(const Text& module) {
   }
 }
 
-void FrmAbout::InstanceMenu(const Text& instance) {
+void FrmAbout::instanceMenu(const Text& instance) {
   static const char16_t* const commands[] = {u"!refresh ", u"!reload ", u"!unload "};
-  const int32_t chosen = controls_.TrackMenu({u"Refresh", u"Reload", u"Unload"});
+  const int32_t chosen = controls_.trackMenu({u"Refresh", u"Reload", u"Unload"});
   if (chosen >= 1 && chosen <= 3) host_.Execute(commands[chosen - 1] + instance);
 }
 

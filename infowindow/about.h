@@ -27,14 +27,14 @@ enum class Control {
 Control lblPlugin(int k);
 Control lblPluginInfo(int k);
 
-// One node of tvwIndex. `Key` is what the handlers read; a key that an
+// One node of tvwIndex. `key` is what the handlers read; a key that an
 // earlier node already has (two loaded instances of one name) is told apart
-// by `Repeat` (1 for the second node of that key, ...), so the pair is unique.
+// by `repeat` (1 for the second node of that key, ...), so the pair is unique.
 struct Node {
-  Text Key;
-  Text Caption;
-  std::optional<size_t> Parent;  // index of the parent node; none at the top
-  int Repeat = 0;
+  Text key;
+  Text caption;
+  std::optional<size_t> parent;  // index of the parent node; none at the top
+  int repeat = 0;
 };
 
 // The magenta of the background picture that loading makes see-through.
@@ -46,22 +46,22 @@ class AboutControls {
  public:
   virtual ~AboutControls() = default;
   // The program-wide mouse pointer: the hourglass, or the default again.
-  virtual void Hourglass(bool on) = 0;
+  virtual void hourglass(bool on) = 0;
   // Server.transparant with the window's own handle and `color`.
-  virtual void Transparant(int32_t color) = 0;
-  virtual void SetVisible(Control control, bool visible) = 0;
-  virtual void SetText(Control control, const Text& text) = 0;
+  virtual void transparant(int32_t color) = 0;
+  virtual void setVisible(Control control, bool visible) = 0;
+  virtual void setText(Control control, const Text& text) = 0;
   // Adds node `index` of the tree's list as the last child of its parent (or
   // the last top-level node).
-  virtual void AddNode(size_t index, const Node& node) = 0;
-  virtual void Expand(size_t index) = 0;
-  virtual void ClearRows(Control list) = 0;
-  virtual void AddRow(Control list, const Text& name, const Text& value) = 0;
+  virtual void addNode(size_t index, const Node& node) = 0;
+  virtual void expand(size_t index) = 0;
+  virtual void clearRows(Control list) = 0;
+  virtual void addRow(Control list, const Text& name, const Text& value) = 0;
   // A popup menu with `items` (identifiers 1, 2, ... in that order) tracked at
   // the pointer, owned by the window: the chosen identifier, or 0.
-  virtual int32_t TrackMenu(const std::vector<Text>& items) = 0;
+  virtual int32_t trackMenu(const std::vector<Text>& items) = 0;
   // The description text of the program's version block.
-  virtual Text FileDescription() = 0;
+  virtual Text fileDescription() = 0;
 };
 
 // The 19 variables the window lists after the keys of section "vesk".
@@ -80,14 +80,14 @@ std::vector<Text> VariableNames(Host& host);
 
 // The first loaded plug-in whose PluginName equals `module`, letter case
 // ignored; null when none does.
-PluginRef FindModule(Host& host, const Text& module);
+PluginRef findModule(Host& host, const Text& module);
 
 // What a node key stands for.
 struct Target {
   enum Kind { Nothing, Main, Variables, Plugins, Suit, Module, Instance } kind = Nothing;
   Text name;  // the module or instance name after the prefix
 };
-Target Recognise(const Text& key);
+Target recognise(const Text& key);
 
 // The window object: its tree and the instance shown, over the process-wide
 // host. Everything it does goes to the controls it is given.
@@ -109,12 +109,12 @@ class FrmAbout {
   Text CurrentInstance;
 
  private:
-  size_t AddNode(const Text& key, const Text& caption, std::optional<size_t> parent);
-  void ShowModule(const Text& module);
-  void ShowInstance(const Text& instance);
-  void ModuleMenu(const Text& module);
-  void InstanceMenu(const Text& instance);
-  void Loading();
+  size_t addNode(const Text& key, const Text& caption, std::optional<size_t> parent);
+  void showModule(const Text& module);
+  void showInstance(const Text& instance);
+  void moduleMenu(const Text& module);
+  void instanceMenu(const Text& instance);
+  void loading();
 
   Host& host_;
   AboutControls& controls_;

@@ -12,7 +12,7 @@
 #include "host/win32/ansi_text.h"
 #include "host/win32/app_facts.h"
 #include "host/win32/com/cserver.h"
-#include "host/win32/com/host_state.h"
+#include "host/core/host_state.h"
 #include "infowindow/about.h"
 #include "infowindow/about_resources.h"
 
@@ -61,8 +61,8 @@ const wchar_t* wide(const Text& t) { return reinterpret_cast<const wchar_t*>(t.c
               Text(what) + u" failed in the information window");
 }
 
-LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK TreeProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK treeProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
 // The process's one window object: the logic's state, and the controls while
 // the window is loaded.
@@ -74,34 +74,34 @@ class AboutWindowObject final : public AboutControls {
   HWND hwnd() const { return loaded() ? hwnd_ : nullptr; }
   FrmAbout& form() { return form_; }
 
-  void Create();
-  void Show();
-  void Unload() {
+  void create();
+  void show();
+  void unload() {
     if (loaded()) DestroyWindow(hwnd_);
   }
-  LRESULT Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT TreeMessage(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT windowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT treeMessage(HWND tree, UINT message, WPARAM wParam, LPARAM lParam);
 
   // AboutControls
-  void Hourglass(bool on) override {
+  void hourglass(bool on) override {
     waiting_ = on;
     SetCursor(LoadCursorW(nullptr, on ? IDC_WAIT : IDC_ARROW));
   }
-  void Transparant(int32_t color) override;
-  void SetVisible(Control control, bool visible) override {
+  void transparant(int32_t color) override;
+  void setVisible(Control control, bool visible) override {
     ShowWindow(child(control), visible ? SW_SHOWNA : SW_HIDE);
   }
-  void SetText(Control control, const Text& text) override {
+  void setText(Control control, const Text& text) override {
     if (!SetWindowTextW(child(control), wide(text))) refused(u"Setting a text");
   }
-  void AddNode(size_t index, const Node& node) override;
-  void Expand(size_t index) override {
+  void addNode(size_t index, const Node& node) override;
+  void expand(size_t index) override {
     if (index < items_.size()) SendMessageW(child(tree_), TVM_EXPAND, TVE_EXPAND, LPARAM(items_[index]));
   }
-  void ClearRows(Control list) override { SendMessageW(child(list), LVM_DELETEALLITEMS, 0, 0); }
-  void AddRow(Control list, const Text& name, const Text& value) override;
-  int32_t TrackMenu(const std::vector<Text>& items) override;
-  Text FileDescription() override { return win32::FileDescription(); }
+  void clearRows(Control list) override { SendMessageW(child(list), LVM_DELETEALLITEMS, 0, 0); }
+  void addRow(Control list, const Text& name, const Text& value) override;
+  int32_t trackMenu(const std::vector<Text>& items) override;
+  Text fileDescription() override { return win32::fileDescription(); }
 
  private:
   // A control of the loaded window; a window that is gone refuses.
@@ -114,10 +114,10 @@ class AboutWindowObject final : public AboutControls {
     if (c == Control::lvwVariables) return child(variables_);
     return child(labels_[size_t(c)]);
   }
-  HWND CreateChild(const wchar_t* cls, const wchar_t* text, DWORD style, DWORD exStyle, const Place& p, int id);
-  HWND CreateList(int id);
-  std::optional<size_t> IndexOf(HTREEITEM item) const;
-  void Guarded(void (*handler)(FrmAbout&, std::optional<size_t>, std::optional<size_t>), std::optional<size_t> a,
+  HWND createChild(const wchar_t* cls, const wchar_t* text, DWORD style, DWORD exStyle, const Place& p, int id);
+  HWND createList(int id);
+  std::optional<size_t> indexOf(HTREEITEM item) const;
+  void guarded(void (*handler)(FrmAbout&, std::optional<size_t>, std::optional<size_t>), std::optional<size_t> a,
                std::optional<size_t> b);
 
   FrmAbout form_;
@@ -138,10 +138,10 @@ AboutWindowObject* theObject = nullptr;
 HHOOK filterHook = nullptr;
 bool insideDialogMessage = false;
 
-HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+HINSTANCE moduleInstance() { return GetModuleHandleW(nullptr); }
 
 // Courier New at a size in hundredths of a point, on the screen's density.
-HFONT CourierNew(int hundredths, bool bold) {
+HFONT courierNew(int hundredths, bool bold) {
   HDC screen = GetDC(nullptr);
   const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
   if (screen) ReleaseDC(nullptr, screen);
@@ -150,25 +150,25 @@ HFONT CourierNew(int hundredths, bool bold) {
                      FIXED_PITCH | FF_MODERN, L"Courier New");
 }
 
-bool RegisterWindowClass() {
+bool registerWindowClass() {
   static ATOM atom = 0;
   if (atom) return true;
   WNDCLASSEXW c{};
   c.cbSize = sizeof c;
-  c.lpfnWndProc = WindowProc;
-  c.hInstance = Instance();
+  c.lpfnWndProc = windowProc;
+  c.hInstance = moduleInstance();
   c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   c.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
   c.lpszClassName = ClassName;
-  c.hIcon = HICON(LoadImageW(Instance(), MAKEINTRESOURCEW(VESK_ABOUT_ICON), IMAGE_ICON, 32, 32, LR_SHARED));
-  c.hIconSm = HICON(LoadImageW(Instance(), MAKEINTRESOURCEW(VESK_ABOUT_ICON), IMAGE_ICON, 16, 16, LR_SHARED));
+  c.hIcon = HICON(LoadImageW(moduleInstance(), MAKEINTRESOURCEW(VESK_ABOUT_ICON), IMAGE_ICON, 32, 32, LR_SHARED));
+  c.hIconSm = HICON(LoadImageW(moduleInstance(), MAKEINTRESOURCEW(VESK_ABOUT_ICON), IMAGE_ICON, 16, 16, LR_SHARED));
   atom = RegisterClassExW(&c);
   return atom != 0;
 }
 
 // Modal boxes and prompts run loops of their own; each asks the thread's
 // message filters first, and the window takes its keyboard there.
-LRESULT CALLBACK FilterProc(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK filterProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code >= 0 && lParam && !insideDialogMessage && theObject && theObject->loaded()) {
     MSG& msg = *reinterpret_cast<MSG*>(lParam);
     HWND window = theObject->hwnd();
@@ -184,59 +184,59 @@ LRESULT CALLBACK FilterProc(int code, WPARAM wParam, LPARAM lParam) {
 
 // --- creating and showing -------------------------------------------------
 
-void AboutWindowObject::Create() {
+void AboutWindowObject::create() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  if (!RegisterWindowClass()) refused(u"Registering the window class");
-  if (!filterHook) filterHook = SetWindowsHookExW(WH_MSGFILTER, FilterProc, nullptr, GetCurrentThreadId());
+  if (!registerWindowClass()) refused(u"Registering the window class");
+  if (!filterHook) filterHook = SetWindowsHookExW(WH_MSGFILTER, filterProc, nullptr, GetCurrentThreadId());
 
   picture_ = com::Bitmap(HBITMAP(
-      LoadImageW(Instance(), MAKEINTRESOURCEW(VESK_ABOUT_PICTURE), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+      LoadImageW(moduleInstance(), MAKEINTRESOURCEW(VESK_ABOUT_PICTURE), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (picture_) pictureBrush_ = com::Brush(CreatePatternBrush(picture_.get()));
-  fonts_[0] = com::Font(CourierNew(2775, true));
-  fonts_[1] = com::Font(CourierNew(1200, false));
-  fonts_[2] = com::Font(CourierNew(975, false));
-  bigIcon_ = com::Icon(HICON(LoadImageW(Instance(), MAKEINTRESOURCEW(VESK_ABOUT_ICON), IMAGE_ICON, 32, 32, 0)));
-  smallIcon_ = com::Icon(HICON(LoadImageW(Instance(), MAKEINTRESOURCEW(VESK_ABOUT_ICON), IMAGE_ICON, 16, 16, 0)));
+  fonts_[0] = com::Font(courierNew(2775, true));
+  fonts_[1] = com::Font(courierNew(1200, false));
+  fonts_[2] = com::Font(courierNew(975, false));
+  bigIcon_ = com::Icon(HICON(LoadImageW(moduleInstance(), MAKEINTRESOURCEW(VESK_ABOUT_ICON), IMAGE_ICON, 32, 32, 0)));
+  smallIcon_ = com::Icon(HICON(LoadImageW(moduleInstance(), MAKEINTRESOURCEW(VESK_ABOUT_ICON), IMAGE_ICON, 16, 16, 0)));
 
   // Centred on the screen at every load; without a border the window is its
   // client area.
   const int x = (GetSystemMetrics(SM_CXSCREEN) - Width) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - Height) / 2;
   hwnd_ = CreateWindowExW(0, ClassName, L"vesk", WS_POPUP | WS_CLIPCHILDREN, x, y, Width, Height, nullptr, nullptr,
-                          Instance(), this);
+                          moduleInstance(), this);
   if (!hwnd_) refused(u"Creating the window");
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, LPARAM(bigIcon_.get()));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, LPARAM(smallIcon_.get()));
 
   // Creation order is the focus order: tree, button, settings, variables.
-  tree_ = CreateChild(WC_TREEVIEWW, L"",
+  tree_ = createChild(WC_TREEVIEWW, L"",
                       WS_TABSTOP | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
                       0, TreePlace, TreeId);
-  ok_ = CreateChild(L"BUTTON", L"&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, OkPlace, IDOK);
-  settings_ = CreateList(SettingsId);
-  variables_ = CreateList(VariablesId);
+  ok_ = createChild(L"BUTTON", L"&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, OkPlace, IDOK);
+  settings_ = createList(SettingsId);
+  variables_ = createList(VariablesId);
   ShowWindow(variables_, SW_HIDE);
-  vesk_ = CreateChild(L"STATIC", VeskLabel.text, SS_LEFT | SS_NOPREFIX, 0, VeskLabel.place, LabelId);
+  vesk_ = createChild(L"STATIC", VeskLabel.text, SS_LEFT | SS_NOPREFIX, 0, VeskLabel.place, LabelId);
   SendMessageW(vesk_, WM_SETFONT, WPARAM(fonts_[0].get()), FALSE);
   for (size_t i = 0; i < Labels.size(); ++i) {
-    labels_[i] = CreateChild(L"STATIC", Labels[i].text, SS_LEFT | SS_NOPREFIX, 0, Labels[i].place, LabelId + 1 + int(i));
+    labels_[i] = createChild(L"STATIC", Labels[i].text, SS_LEFT | SS_NOPREFIX, 0, Labels[i].place, LabelId + 1 + int(i));
     SendMessageW(labels_[i], WM_SETFONT, WPARAM(fonts_[size_t(Labels[i].size)].get()), FALSE);
   }
-  SetWindowSubclass(tree_, TreeProc, 1, DWORD_PTR(this));
+  SetWindowSubclass(tree_, treeProc, 1, DWORD_PTR(this));
   focusTree_ = true;
 }
 
-HWND AboutWindowObject::CreateChild(const wchar_t* cls, const wchar_t* text, DWORD style, DWORD exStyle,
+HWND AboutWindowObject::createChild(const wchar_t* cls, const wchar_t* text, DWORD style, DWORD exStyle,
                                     const Place& p, int id) {
   HWND h = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, p.x, p.y, p.w, p.h, hwnd_,
-                           HMENU(INT_PTR(id)), Instance(), nullptr);
+                           HMENU(INT_PTR(id)), moduleInstance(), nullptr);
   if (!h) refused(u"Creating a control");
   SendMessageW(h, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   return h;
 }
 
-HWND AboutWindowObject::CreateList(int id) {
-  HWND list = CreateChild(WC_LISTVIEWW, L"", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+HWND AboutWindowObject::createList(int id) {
+  HWND list = createChild(WC_LISTVIEWW, L"", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                           0, ListPlace, id);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   const wchar_t* titles[] = {L"Key", L"Value"};
@@ -251,7 +251,7 @@ HWND AboutWindowObject::CreateList(int id) {
   return list;
 }
 
-void AboutWindowObject::Show() {
+void AboutWindowObject::show() {
   if (!loaded()) return;
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
@@ -263,19 +263,19 @@ void AboutWindowObject::Show() {
 
 // --- the controls, as loading and the handlers change them ------------------
 
-void AboutWindowObject::Transparant(int32_t color) {
+void AboutWindowObject::transparant(int32_t color) {
   com::ComPtr<_CServer> server;
   com::check(com::createObject<CServer>(IID__CServer, server.putVoid()));
   LONG window = LONG(INT_PTR(child(hwnd_))), colour = color;
   com::call([&] { return server->transparant(&window, &colour); });
 }
 
-void AboutWindowObject::AddNode(size_t index, const Node& node) {
+void AboutWindowObject::addNode(size_t index, const Node& node) {
   TVINSERTSTRUCTW insert{};
-  insert.hParent = node.Parent && *node.Parent < items_.size() ? items_[*node.Parent] : TVI_ROOT;
+  insert.hParent = node.parent && *node.parent < items_.size() ? items_[*node.parent] : TVI_ROOT;
   insert.hInsertAfter = TVI_LAST;
   insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-  insert.item.pszText = const_cast<wchar_t*>(wide(node.Caption));
+  insert.item.pszText = const_cast<wchar_t*>(wide(node.caption));
   insert.item.lParam = LPARAM(index);
   auto item = HTREEITEM(SendMessageW(child(tree_), TVM_INSERTITEMW, 0, LPARAM(&insert)));
   if (!item) refused(u"Adding a node");
@@ -283,7 +283,7 @@ void AboutWindowObject::AddNode(size_t index, const Node& node) {
   items_[index] = item;
 }
 
-void AboutWindowObject::AddRow(Control list, const Text& name, const Text& value) {
+void AboutWindowObject::addRow(Control list, const Text& name, const Text& value) {
   HWND view = child(list);
   LVITEMW row{};
   row.mask = LVIF_TEXT;
@@ -297,7 +297,7 @@ void AboutWindowObject::AddRow(Control list, const Text& name, const Text& value
   if (!SendMessageW(view, LVM_SETITEMTEXTW, WPARAM(at), LPARAM(&cell))) refused(u"Setting a value");
 }
 
-int32_t AboutWindowObject::TrackMenu(const std::vector<Text>& items) {
+int32_t AboutWindowObject::trackMenu(const std::vector<Text>& items) {
   HWND owner = child(hwnd_);
   com::Menu menu(CreatePopupMenu());
   if (!menu) refused(u"Creating a menu");
@@ -311,7 +311,7 @@ int32_t AboutWindowObject::TrackMenu(const std::vector<Text>& items) {
   return int32_t(TrackPopupMenu(menu.get(), TPM_RETURNCMD, at.x, at.y, 0, owner, &ignored));
 }
 
-std::optional<size_t> AboutWindowObject::IndexOf(HTREEITEM item) const {
+std::optional<size_t> AboutWindowObject::indexOf(HTREEITEM item) const {
   if (!item) return std::nullopt;
   for (size_t i = 0; i < items_.size(); ++i)
     if (items_[i] == item) return i;
@@ -319,7 +319,7 @@ std::optional<size_t> AboutWindowObject::IndexOf(HTREEITEM item) const {
 }
 
 // A failure inside a handler ends that handler, never the host.
-void AboutWindowObject::Guarded(void (*handler)(FrmAbout&, std::optional<size_t>, std::optional<size_t>),
+void AboutWindowObject::guarded(void (*handler)(FrmAbout&, std::optional<size_t>, std::optional<size_t>),
                                 std::optional<size_t> a, std::optional<size_t> b) {
   try {
     handler(form_, a, b);
@@ -329,7 +329,7 @@ void AboutWindowObject::Guarded(void (*handler)(FrmAbout&, std::optional<size_t>
 
 // --- messages -------------------------------------------------------------
 
-LRESULT AboutWindowObject::Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT AboutWindowObject::windowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
       hwnd_ = hwnd;
@@ -370,7 +370,7 @@ LRESULT AboutWindowObject::Message(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND:
       // cmdOk, Enter and Escape.
       if ((LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) && HIWORD(wParam) == BN_CLICKED) {
-        Unload();
+        unload();
         return 0;
       }
       break;
@@ -380,8 +380,8 @@ LRESULT AboutWindowObject::Message(HWND hwnd, UINT message, WPARAM wParam, LPARA
       if (header->hwndFrom == tree_ && header->code == TVN_SELCHANGEDW) {
         const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
         if (change->action == TVC_BYKEYBOARD)
-          Guarded([](FrmAbout& f, std::optional<size_t> n, std::optional<size_t>) { if (n) f.NodeClick(*n); },
-                  IndexOf(change->itemNew.hItem), std::nullopt);
+          guarded([](FrmAbout& f, std::optional<size_t> n, std::optional<size_t>) { if (n) f.NodeClick(*n); },
+                  indexOf(change->itemNew.hItem), std::nullopt);
       }
       break;
     }
@@ -408,12 +408,12 @@ LRESULT AboutWindowObject::Message(HWND hwnd, UINT message, WPARAM wParam, LPARA
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT AboutWindowObject::TreeMessage(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT AboutWindowObject::treeMessage(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
   auto hit = [&](LPARAM at) -> std::optional<size_t> {
     TVHITTESTINFO test{};
     test.pt = {short(LOWORD(at)), short(HIWORD(at))};
     auto item = HTREEITEM(SendMessageW(tree, TVM_HITTEST, 0, LPARAM(&test)));
-    return (test.flags & TVHT_ONITEM) ? IndexOf(item) : std::nullopt;
+    return (test.flags & TVHT_ONITEM) ? indexOf(item) : std::nullopt;
   };
   switch (message) {
     case WM_LBUTTONDOWN: {
@@ -421,7 +421,7 @@ LRESULT AboutWindowObject::TreeMessage(HWND tree, UINT message, WPARAM wParam, L
       // click on a node is known once it returns.
       const std::optional<size_t> node = hit(lParam);
       const LRESULT r = DefSubclassProc(tree, message, wParam, lParam);
-      if (node) Guarded([](FrmAbout& f, std::optional<size_t> n, std::optional<size_t>) { f.NodeClick(*n); }, node,
+      if (node) guarded([](FrmAbout& f, std::optional<size_t> n, std::optional<size_t>) { f.NodeClick(*n); }, node,
                         std::nullopt);
       return r;
     }
@@ -430,13 +430,13 @@ LRESULT AboutWindowObject::TreeMessage(HWND tree, UINT message, WPARAM wParam, L
       // release is the event that counts.
       return 0;
     case WM_RBUTTONUP: {
-      const auto selected = IndexOf(HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
-      Guarded([](FrmAbout& f, std::optional<size_t> h, std::optional<size_t> s) { f.MouseUp(2, h, s); }, hit(lParam),
+      const auto selected = indexOf(HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
+      guarded([](FrmAbout& f, std::optional<size_t> h, std::optional<size_t> s) { f.MouseUp(2, h, s); }, hit(lParam),
               selected);
       return 0;
     }
     case WM_NCDESTROY:
-      RemoveWindowSubclass(tree, TreeProc, 1);
+      RemoveWindowSubclass(tree, treeProc, 1);
       break;
     default:
       break;
@@ -444,38 +444,38 @@ LRESULT AboutWindowObject::TreeMessage(HWND tree, UINT message, WPARAM wParam, L
   return DefSubclassProc(tree, message, wParam, lParam);
 }
 
-LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* object = static_cast<AboutWindowObject*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(object));
   }
   auto* object = reinterpret_cast<AboutWindowObject*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!object) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return object->Message(hwnd, message, wParam, lParam);
+  return object->windowMessage(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-  return reinterpret_cast<AboutWindowObject*>(data)->TreeMessage(tree, message, wParam, lParam);
+LRESULT CALLBACK treeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  return reinterpret_cast<AboutWindowObject*>(data)->treeMessage(tree, message, wParam, lParam);
 }
 
 }  // namespace
 
-void ShowAbout() {
+void showAbout() {
   if (!theObject) theObject = new AboutWindowObject();  // lives as long as the process
   AboutWindowObject& window = *theObject;
   if (!window.loaded()) {
-    window.Create();
+    window.create();
     try {
       window.form().Load();
     } catch (...) {
-      window.Show();
+      window.show();
       throw;
     }
   }
-  window.Show();
+  window.show();
 }
 
-bool TakeWindowMessage(MSG& msg) {
+bool takeWindowMessage(MSG& msg) {
   if (!theObject || !theObject->loaded() || insideDialogMessage) return false;
   HWND window = theObject->hwnd();
   if (msg.hwnd != window && !IsChild(window, msg.hwnd)) return false;
@@ -485,6 +485,6 @@ bool TakeWindowMessage(MSG& msg) {
   return taken != FALSE;
 }
 
-HWND AboutWindow() { return theObject ? theObject->hwnd() : nullptr; }
+HWND aboutWindow() { return theObject ? theObject->hwnd() : nullptr; }
 
 }  // namespace vesk::about

@@ -10,15 +10,15 @@ namespace vesk::about {
 // window when it is not loaded (from the host's state at that moment) and
 // shows it, modeless and without an owner. A failure of loading reaches the
 // caller; the window then shows what was loaded before it.
-void ShowAbout();
+void showAbout();
 
 // The window's keyboard handling (Enter, Escape, Tab) for a message that the
 // host's own loop retrieved with PeekMessageA: true when the message was the
 // window's and has been handled. Modal boxes and prompts of the thread reach
 // the same handling through a message filter hook.
-bool TakeWindowMessage(MSG& msg);
+bool takeWindowMessage(MSG& msg);
 
 // The window's handle while it is loaded, else null.
-HWND AboutWindow();
+HWND aboutWindow();
 
 }  // namespace vesk::about

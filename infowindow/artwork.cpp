@@ -54,7 +54,7 @@ struct Gear {
 
 }  // namespace
 
-Raster BackgroundPicture() {
+Raster backgroundPicture() {
   using namespace picture;
   Raster r(Width, Height, Magenta);
   for (int y = PanelTop; y < PanelTop + PanelHeight; ++y)
@@ -70,7 +70,7 @@ Raster BackgroundPicture() {
   return r;
 }
 
-Raster IconImage(int size) {
+Raster iconImage(int size) {
   Raster r(size, size, Black);
   const double c = (size - 1) / 2.0;
   const Gear cog{size * 0.5, size * 0.39, size * 0.12, size < 24 ? 8 : 10};

@@ -39,9 +39,9 @@ constexpr int CogHole = 14;           // the hole of its hub
 
 // 589 x 502: the white panel with its black frame, the grey cog, magenta
 // everywhere else.
-Raster BackgroundPicture();
+Raster backgroundPicture();
 
 // A `size` x `size` image of the cog (16 or 32), see-through around it.
-Raster IconImage(int size);
+Raster iconImage(int size);
 
 }  // namespace vesk::about

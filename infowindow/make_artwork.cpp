@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   using namespace vesk::about;
-  if (!write(argv[1], bitmapFile(BackgroundPicture())) ||
-      !write(argv[2], iconFile({IconImage(16), IconImage(32)}))) {
+  if (!write(argv[1], bitmapFile(backgroundPicture())) ||
+      !write(argv[2], iconFile({iconImage(16), iconImage(32)}))) {
     std::fprintf(stderr, "make_artwork: cannot write the pictures\n");
     return 1;
   }

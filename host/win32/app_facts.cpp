@@ -35,7 +35,7 @@ Text ExecutableFolder() {
   return cut == Text::npos ? Text() : path.substr(0, cut);
 }
 
-Text FileDescription() {
+Text fileDescription() {
   const Text path = ExecutablePath();
   const auto* file = reinterpret_cast<const wchar_t*>(path.c_str());
   DWORD ignored = 0;

@@ -12,7 +12,7 @@ Text CommandArguments(const char16_t* commandLine);
 Text ExecutablePath();
 Text ExecutableFolder();
 // The description text of the program's version block; empty without one.
-Text FileDescription();
+Text fileDescription();
 // True when another copy of the program already runs. The first copy keeps its
 // named mutex for the life of the process.
 bool AnotherCopyRuns();

@@ -49,7 +49,7 @@ void runLoop(Host& host) {
     Sleep(100);
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (about::TakeWindowMessage(msg)) continue;  // the information window's keyboard
+      if (about::takeWindowMessage(msg)) continue;  // the information window's keyboard
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }

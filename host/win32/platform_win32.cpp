@@ -57,7 +57,7 @@ int32_t WinPlatform::ShellOpen(const Text& file, const Text& folder, int32_t sho
 
 void WinPlatform::ShutdownDialog() { win32::ShutdownDialog(nullptr); }
 
-void WinPlatform::ShowAbout() { about::ShowAbout(); }
+void WinPlatform::ShowAbout() { about::showAbout(); }
 
 void WinPlatform::SetSysColors(const std::vector<int32_t>& indexes, const std::vector<uint32_t>& colors) {
   const std::vector<INT> elements(indexes.begin(), indexes.end());

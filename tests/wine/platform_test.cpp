@@ -126,7 +126,7 @@ TEST(Platform, UnknownPluginClassIs429AndAboutNeedsTheHost) {
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), errors::ObjectNotSet);
   }
-  EXPECT_EQ(about::AboutWindow(), nullptr);
+  EXPECT_EQ(about::aboutWindow(), nullptr);
   CoUninitialize();
 }
 
