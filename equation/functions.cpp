@@ -18,7 +18,8 @@ struct Row {
 };
 
 Real quarterPi() { return Atan(1.0); }  // A; 2A is a half of pi
-Real sgn(Real x) { return x.v > 0 ? 1.0 : x.v < 0 ? -1.0 : x; }  // NaN stays NaN
+// -1, 0 or 1, always a whole number: NaN has no sign and counts as 0.
+Real sgn(Real x) { return x.v > 0 ? 1.0 : x.v < 0 ? -1.0 : 0.0; }
 Real nextRandom() { return static_cast<double>(randomNumber()); }
 
 Real mod(Real x, Real y) {

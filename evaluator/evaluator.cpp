@@ -91,7 +91,7 @@ Text Evaluator::ReplaceText(Text SourceText, Text StrToReplace, Text StrToInsert
       out.append(SourceText, from, at - from).append(StrToInsert);
     return out.append(SourceText, from);
   }
-  const size_t limit = std::max(SourceText.size(), MaxTextLength);
+  const size_t limit = std::max(SourceText.size(), LongestText);
   Text out;
   out.reserve(SourceText.size());
   Text pending(SourceText.rbegin(), SourceText.rend());  // still to scan, last first
@@ -101,7 +101,8 @@ Text Evaluator::ReplaceText(Text SourceText, Text StrToReplace, Text StrToInsert
     if (out.size() >= m && out.compare(out.size() - m, m, StrToReplace) == 0) {
       out.resize(out.size() - m);
       pending.append(StrToInsert.rbegin(), StrToInsert.rend());
-      // Some replacements make the text grow without end.
+      // Some replacements make the text grow without end ('ab' by 'bbaa' in
+      // 'aab'); a text this long is taken for one of them.
       if (out.size() + pending.size() > limit) throw standardError(errors::Overflow);
     }
   }

@@ -60,8 +60,11 @@ class Evaluator {
   // SourceText with every occurrence of StrToReplace replaced by StrToInsert,
   // each search starting again at the first character. An empty StrToReplace
   // changes nothing; when StrToInsert contains StrToReplace, each occurrence of
-  // the source is replaced once, left to right. Throws Error 6 (Overflow) when
-  // the text would grow past both MaxTextLength and the source's length.
+  // the source is replaced once, left to right. A replacement that ends
+  // returns its whole result, however long. Only one that goes on growing the
+  // text is refused, with Error 6 (Overflow), once the text passes
+  // LongestText: whether such growth ever ends cannot be told in advance (a
+  // shrinking or length-keeping replacement always ends).
   Text ReplaceText(Text SourceText, Text StrToReplace, Text StrToInsert);
 
  private:

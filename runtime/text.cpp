@@ -1,35 +1,61 @@
 #include "text.h"
 
+#include "runtime/case_table.h"
+
 namespace vesk {
 
-char16_t lowerChar(char16_t c) {
-  if (c >= u'A' && c <= u'Z') return char16_t(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 32);
-  return c;
+namespace {
+
+const case_table::Delta& deltaOf(char32_t c) {
+  using namespace case_table;
+  return c < Limit ? Deltas[Pages[PageOf[c >> 7]][c & 127]] : Deltas[0];
 }
 
-char16_t upperChar(char16_t c) {
-  if (c >= u'a' && c <= u'z') return char16_t(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 32);
-  return c;
-}
-
-Text lower(TextView s) {
+// Applies `map` to every code point of `s`; the mappings keep every
+// character's length in UTF-16, so the text is rewritten in place.
+template <typename Map>
+Text mapped(TextView s, Map map) {
   Text r(s);
-  for (auto& c : r) c = lowerChar(c);
+  for (size_t at = 0; at < r.size();) {
+    const size_t from = at;
+    const char32_t c = map(nextCodePoint(r, at));
+    if (c < 0x10000) {
+      r[from] = char16_t(c);
+    } else {
+      r[from] = char16_t(0xD800 + ((c - 0x10000) >> 10));
+      r[from + 1] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
   return r;
 }
 
-Text upper(TextView s) {
-  Text r(s);
-  for (auto& c : r) c = upperChar(c);
-  return r;
+}  // namespace
+
+char32_t lowerCase(char32_t c) {
+  if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + 32 : c;
+  return char32_t(int32_t(c) + deltaOf(c).lower);
 }
+
+char32_t upperCase(char32_t c) {
+  if (c < 0x80) return c >= U'a' && c <= U'z' ? c - 32 : c;
+  return char32_t(int32_t(c) + deltaOf(c).upper);
+}
+
+char32_t nextCodePoint(TextView s, size_t& at) {
+  const char32_t c = s[at++];
+  if (c >= 0xD800 && c < 0xDC00 && at < s.size() && s[at] >= 0xDC00 && s[at] < 0xE000)
+    return 0x10000 + ((c - 0xD800) << 10) + (s[at++] - 0xDC00);
+  return c;
+}
+
+Text lower(TextView s) { return mapped(s, lowerCase); }
+
+Text upper(TextView s) { return mapped(s, upperCase); }
 
 bool equalsNoCase(TextView a, TextView b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lowerChar(a[i]) != lowerChar(b[i])) return false;
+  for (size_t i = 0, j = 0; i < a.size() && j < b.size();)
+    if (foldCase(nextCodePoint(a, i)) != foldCase(nextCodePoint(b, j))) return false;
   return true;
 }
 

@@ -43,6 +43,7 @@ TEST(Functions, Radians) {
   struct { const char* text; double value; double tolerance; } rows[] = {
       {"abs(-3)+1", 4, 0},          {"fix(-2.5)", -2, 0},          {"int(-2.5)", -3, 0},
       {"sgn(-3)", -1, 0},           {"sgn(0)", 0, 0},              {"sgn(4)", 1, 0},
+      {"sgn(sqr(-4))", 0, 0},       {"sgn(0/0)", 0, 0},            // NaN has no sign
       {"sqr(16)", 4, 0},            {"sqr(-4)", NAN, 0},           {"exp(1000)", kInf, 0},
       {"min(3,1)", 1, 0},           {"max(1,5,3)", 3, 0},          {"min(4,9)", 4, 0},
       {"mod(7.5,2)", 0, 0},         {"mod(-7,3)", -1, 0},          {"logn(8,2)", 3, 1e-15},

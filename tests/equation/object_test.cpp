@@ -26,6 +26,8 @@ TEST(EquationObject, TextIsKeptInLowerCase) {
   clsEquation eq;
   eq.Equation(u"A+B");
   EXPECT_EQ(eq.Equation(), u"a+b");
+  eq.Equation(u"\u03A9+\u0427+\u0152+\u0130+\u0131");  // every script's simple lower-casing
+  EXPECT_EQ(eq.Equation(), u"\u03C9+\u0447+\u0153+i+\u0131");
 }
 
 // What each member does to the two flags, from a solved, parsed object.

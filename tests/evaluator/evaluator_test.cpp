@@ -39,6 +39,8 @@ TEST(EvaluatorState, Normalisation) {
       {u"sin (0.5)", u"SIN(0,5)"},
       {u"a\tb\u00A0c", u"A\tB\u00A0C"},  // only U+0020 is a blank
       {u"\u00e9t\u00e9...", u"\u00c9T\u00c9,,,"},
+      // every script's simple upper-casing, one character to one character
+      {u"\u03c9(\u0447)+\u0153\u00ff\u0131\u017f\u00df", u"\u03a9(\u0427)+\u0152\u0178IS\u00df"},
   };
   for (const auto& c : cases) {
     Evaluator evaluator;
@@ -85,7 +87,18 @@ TEST(EvaluatorState, ReplaceText) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(evaluator.ReplaceText(c.source, c.find, c.insert), c.result) << vesk::toUtf8(c.source);
-  // A replacement whose text keeps growing is stopped at the length bound.
+  // A replacement that ends returns its whole result, however long; only one
+  // whose text keeps growing is refused.
+  auto repeated = [](const char16_t* piece, size_t times) {
+    vesk::Text text;
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  EXPECT_EQ(evaluator.ReplaceText(repeated(u"ab", 16000), u"ab", u"xyz"), repeated(u"xyz", 16000));
+  EXPECT_EQ(evaluator.ReplaceText(repeated(u"a", 30000), u"a", u"aa"), repeated(u"a", 60000));
+  // 'aaaaaaaaaaaaaaab' with 'ab' by 'bba' ends after doubling the b fifteen times.
+  EXPECT_EQ(evaluator.ReplaceText(repeated(u"a", 15) + u"b", u"ab", u"bba"),
+            repeated(u"b", 32768) + repeated(u"a", 15));
   try {
     evaluator.ReplaceText(u"aab", u"ab", u"bbaa");
     FAIL();

@@ -51,6 +51,20 @@ TEST_F(CommandTest, HostWordsWinOverRegistrationsAndIgnoreCase) {
   EXPECT_EQ(take(), (Journal{"ShutdownDialog", "ShowAbout", "ShellOpen x||1"}));
 }
 
+TEST_F(CommandTest, WordsAndInstanceNamesOfEveryScriptIgnoreCase) {
+  add("\u0427\u0430\u0441\u044B");  // Cyrillic
+  reg("\u0427\u0430\u0441\u044B", "!\u03C9mega");
+  reg("\u0447\u0410\u0421\u042B", "!\u0152uvre");
+  reg("\u0427\u0430\u0441\u044B", "!\u0131tem");
+  take();
+  run("!\u03A9MEGA 1;!\u0152UVRE 2;!ITEM 3;!\u0131TEM 4");
+  EXPECT_EQ(take(), (Journal{"\u0427\u0430\u0441\u044B.Bang !\u03C9mega|1", "\u0427\u0430\u0441\u044B.Bang !\u0153uvre|2",
+                             "\u0427\u0430\u0441\u044B.Bang !\u0131tem|4"}));
+  run("!unload \u0427\u0410\u0421\u042B");
+  EXPECT_TRUE(host.Plugins.empty());
+  EXPECT_TRUE(host.Bangs.empty());
+}
+
 TEST_F(CommandTest, EveryMatchingRegistrationIsServedInOrder) {
   add("a");
   add("b");
