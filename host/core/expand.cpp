@@ -1,9 +1,14 @@
 // Variable references in settings values: every "$name$" is replaced by the
 // name's current value, and the text is scanned again from its beginning, so
 // values may themselves hold references.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/core/host.h"
@@ -27,15 +32,6 @@ constexpr SpecialFolder kSpecialFolders[] = {
     {u"desktopdirectory", 16}, {u"appdata", 26},
     {u"printhood", 27},
 };
-
-// A value that brings its own reference back, directly or through a chain of
-// keys, would be expanded without end. Real values resolve a handful of names,
-// grow by a path or two and are rescanned a few times; these bounds lie far
-// above that and keep the worst text cheap. When one is reached the expansion
-// stops and hands back the working text as it stands.
-constexpr int kMaxLookups = 1000;           // names resolved in one call
-constexpr size_t kMaxGrowth = 32768;        // characters beyond the argument's length
-constexpr size_t kMaxRescanned = 1 << 20;   // characters of all texts that replacements made
 
 // A plug-in that answers every trace line by reading a setting with a dotted
 // reference in it would nest expansions until the stack runs out and take the
@@ -136,65 +132,160 @@ bool SameName(const char16_t* at, TextView name) {
   return true;
 }
 
-// Every occurrence of "$name$", left to right, by `value`; nothing when the
-// result would be longer than `limit`. A name holds no "$", so an occurrence
-// is a "$" and the next one with exactly the name between them.
-std::optional<Text> ReplaceAll(const Text& text, TextView name, const Text& value, size_t limit) {
-  std::vector<size_t> found;
-  size_t open = NextDollar(text, 0);
-  for (size_t close; open != Text::npos && (close = NextDollar(text, open + 1)) != Text::npos;) {
-    if (close - open - 1 == name.size() && SameName(text.data() + open + 1, name)) {
-      found.push_back(open);
-      open = NextDollar(text, close + 1);
-    } else {
-      open = close;
+// The working text, with where each of its "$" signs came from. A value that
+// brings its own reference back, directly or through a chain of keys, would
+// be expanded without end: the reference inside the value comes back every
+// time it is replaced. So every "$" remembers the chain of names whose values
+// brought it in, and a reference whose signs were brought in by its own name
+// stays as it is; the scan goes on behind it, as behind a reference without
+// a value. Nothing else is bounded: a text that ends expands completely, up
+// to the longest text the system builds (LongestText, Error 7 beyond it).
+//
+// This ends for every text: each replacement swaps two signs for signs whose
+// chains are one name longer than both, and a chain holds each name once.
+class WorkingText {
+ public:
+  explicit WorkingText(const Text& text) : text_(text) {
+    for (size_t at = NextDollar(text_, 0); at != Text::npos; at = NextDollar(text_, at + 1))
+      signs_.push_back(Argument);
+  }
+
+  const Text& text() const { return text_; }
+
+  // True when the reference made of signs `sign` and `sign` + 1 was brought
+  // in by the value of `name`.
+  bool broughtBy(size_t sign, const Text& name) {
+    const auto it = nameIds_.find(name);
+    if (it == nameIds_.end()) return false;
+    return cameFrom(signs_[sign], it->second) || cameFrom(signs_[sign + 1], it->second);
+  }
+
+  // Every occurrence of "$name$" by `value`, left to right, except those that
+  // `name` itself brought in. A name holds no "$", so an occurrence is two
+  // signs in a row with exactly the name between them.
+  void replace(const Text& name, const Text& value) {
+    const uint32_t nameId = nameIds_.emplace(name, uint32_t(nameIds_.size())).first->second;
+    const size_t reference = name.size() + 2;
+    struct Found {
+      size_t at;
+      size_t sign;
+      uint32_t origin;
+    };
+    std::vector<Found> found;
+    // Occurrences mostly share the origins of their signs: each origin is
+    // looked up once per pass, and each pair of them gets one new origin.
+    std::map<uint32_t, bool> brought;
+    auto broughtIn = [&](uint32_t origin) {
+      auto [it, added] = brought.emplace(origin, false);
+      if (added) it->second = cameFrom(origin, nameId);
+      return it->second;
+    };
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> originOf;
+    size_t open = NextDollar(text_, 0), sign = 0;
+    for (size_t close; open != Text::npos && (close = NextDollar(text_, open + 1)) != Text::npos; ++sign) {
+      if (close - open - 1 != name.size() || !SameName(text_.data() + open + 1, name) ||
+          broughtIn(signs_[sign]) || broughtIn(signs_[sign + 1])) {
+        open = close;
+        continue;
+      }
+      const std::pair<uint32_t, uint32_t> key = std::minmax(signs_[sign], signs_[sign + 1]);
+      auto [it, added] = originOf.emplace(key, uint32_t(origins_.size()));
+      if (added) origins_.push_back({nameId, key.first, key.second});
+      found.push_back({open, sign, it->second});
+      open = NextDollar(text_, close + 1);
+      ++sign;
     }
+    if (found.empty()) return;
+
+    size_t valueSigns = 0;
+    for (char16_t c : value) valueSigns += c == u'$';
+    const size_t kept = text_.size() - found.size() * reference;
+    // Divided rather than multiplied: the product may not fit a 32-bit size.
+    const size_t limit = std::max(LongestText, text_.size());
+    if (value.size() > (limit - kept) / found.size()) throw standardError(errors::OutOfMemory);
+
+    Text result;
+    result.reserve(kept + found.size() * value.size());
+    std::vector<uint32_t> signs;
+    signs.reserve(signs_.size() - 2 * found.size() + found.size() * valueSigns);
+    size_t from = 0, fromSign = 0;
+    for (const Found& f : found) {
+      result.append(text_, from, f.at - from).append(value);
+      signs.insert(signs.end(), signs_.begin() + fromSign, signs_.begin() + f.sign);
+      signs.insert(signs.end(), valueSigns, f.origin);
+      from = f.at + reference;
+      fromSign = f.sign + 2;
+    }
+    result.append(text_, from);
+    signs.insert(signs.end(), signs_.begin() + fromSign, signs_.end());
+    text_ = std::move(result);
+    signs_ = std::move(signs);
   }
-  if (found.empty()) return text;
-  const size_t reference = name.size() + 2;
-  // Divided rather than multiplied: the product may not fit a 32-bit size.
-  if (value.size() > reference && value.size() - reference > (limit - text.size()) / found.size())
-    return std::nullopt;
-  Text result;
-  result.reserve(text.size() - found.size() * reference + found.size() * value.size());
-  size_t from = 0;
-  for (size_t at : found) {
-    result.append(text, from, at - from).append(value);
-    from = at + reference;
+
+ private:
+  static constexpr uint32_t Argument = 0;  // the origin of the argument's own signs
+
+  // Each origin: the name whose value was inserted, and the origins of the
+  // two signs of the reference it replaced.
+  struct Origin {
+    uint32_t name;
+    uint32_t left, right;
+  };
+
+  bool cameFrom(uint32_t origin, uint32_t name) {
+    // Origins form a graph without cycles in which most have one parent; a
+    // walk marks what it has seen so shared ones are visited once.
+    ++walk_;
+    seen_.resize(origins_.size(), 0);
+    pending_.assign(1, origin);
+    while (!pending_.empty()) {
+      const uint32_t at = pending_.back();
+      pending_.pop_back();
+      if (at == Argument || seen_[at] == walk_) continue;
+      seen_[at] = walk_;
+      const Origin& o = origins_[at];
+      if (o.name == name) return true;
+      pending_.push_back(o.left);
+      if (o.right != o.left) pending_.push_back(o.right);
+    }
+    return false;
   }
-  result.append(text, from);
-  return result;
-}
+
+  Text text_;
+  std::vector<uint32_t> signs_;                         // origin of each "$", in text order
+  std::vector<Origin> origins_{{UINT32_MAX, 0, 0}};     // origin 0: the argument
+  std::unordered_map<Text, uint32_t> nameIds_;
+  std::vector<uint32_t> seen_, pending_;
+  uint32_t walk_ = 0;
+};
 
 }  // namespace
 
 Text Host::ExpandVariables(const Text& text) {
   NestingGuard guard;
   Expansion expansion(*this);
-  Text work = text;
-  const size_t limit = text.size() + kMaxGrowth;
-  // A reference that yields no value stays, and the scan goes on behind it;
-  // after a replacement it starts again from the beginning of the text.
-  size_t from = 0;
-  size_t rescanned = 0;
-  for (int lookups = 0; lookups < kMaxLookups && rescanned <= kMaxRescanned; ++lookups) {
-    const size_t open = NextDollar(work, from);
+  WorkingText work(text);
+  // A reference that yields no value, or that its own name brought in,
+  // stays, and the scan goes on behind it; after a replacement it starts
+  // again from the beginning of the text.
+  size_t from = 0, sign = 0;
+  for (;;) {
+    const size_t open = NextDollar(work.text(), from);
     if (open == Text::npos) break;
-    const size_t close = NextDollar(work, open + 1);
+    const size_t close = NextDollar(work.text(), open + 1);
     if (close == Text::npos) break;
-    const Text name = work.substr(open + 1, close - open - 1);
-    const std::optional<Text> value = expansion.resolve(name);
-    if (!value) {
-      from = close + 1;
-      continue;
+    const Text name = work.text().substr(open + 1, close - open - 1);
+    if (!work.broughtBy(sign, name)) {
+      if (const std::optional<Text> value = expansion.resolve(name)) {
+        work.replace(name, *value);
+        from = sign = 0;
+        continue;
+      }
     }
-    std::optional<Text> replaced = ReplaceAll(work, name, *value, limit);
-    if (!replaced) break;
-    work = std::move(*replaced);
-    rescanned += work.size();
-    from = 0;
+    from = close + 1;
+    sign += 2;
   }
-  return work;
+  return work.text();
 }
 
 }  // namespace vesk

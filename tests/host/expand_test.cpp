@@ -176,43 +176,80 @@ TEST_F(ExpandTest, ColourNamesCountOnlyWhileTheSchemeFillsTheTable) {
   EXPECT_EQ(expand("$scnothing$"), "");
 }
 
-TEST_F(ExpandTest, ValuesThatBringThemselvesBackEnd) {
-  // Each pass puts the reference back behind one more letter, until the
-  // number of names looked up ends it.
-  set("vesk", "grow", "x$grow$");
-  EXPECT_EQ(expand("$grow$"), std::string(1000, 'x') + "$grow$");
-
-  set("vesk", "ping", "$pong$");
-  set("vesk", "pong", "$ping$");
-  EXPECT_EQ(expand("$ping$"), "$ping$");
-
-  // Doubling stops before the text grows past its bound.
-  set("vesk", "twice", "$twice$$twice$");
-  const std::string doubled = expand("$twice$");
-  EXPECT_LE(doubled.size(), 7u + 32768u);
-  EXPECT_GT(doubled.size() * 2, 7u + 32768u);
-  for (size_t at = 0; at < doubled.size(); at += 7) ASSERT_EQ(doubled.substr(at, 7), "$twice$") << at;
-
-  // A long text is rescanned fewer times.
-  set("vesk", "tail", "$tail$x");
-  const std::string tail = expand("$tail$" + std::string(20000, '.'));
-  const size_t letters = tail.find('.') - 6;
-  EXPECT_EQ(tail.substr(0, 6 + letters), "$tail$" + std::string(letters, 'x'));
-  EXPECT_GT(letters, 0u);
-  EXPECT_LT(letters, 100u);
-
-  // Far below the bounds, long chains and many references expand fully.
-  std::string text, expected;
-  for (int i = 0; i < 100; ++i) {
-    const std::string n = std::to_string(i);
-    set("vesk", "k" + n, "$k" + std::to_string(i + 1) + "$.");
-    set("vesk", "r" + n, "<" + n + ">");
-    text += "$r" + n + "$";
-    expected += "<" + n + ">";
+TEST_F(ExpandTest, ReferencesBroughtBackByTheirOwnValueStay) {
+  // Each case would expand without end: the reference that a value brings
+  // back stays, once, and the scan goes on behind it.
+  struct Case {
+    const char* text;
+    std::vector<Setting> settings;
+    const char* expected;
+  } cases[] = {
+      {"$grow$", {{"vesk", "grow", "x$grow$"}}, "x$grow$"},
+      {"<$self$>", {{"vesk", "self", "$self$"}}, "<$self$>"},
+      {"$ping$", {{"vesk", "ping", "$pong$"}, {"vesk", "pong", "$ping$"}}, "$ping$"},
+      {"$twice$", {{"vesk", "twice", "$twice$$twice$"}}, "$twice$$twice$"},
+      {"$a$|$w$", {{"vesk", "a", "[$b$]"}, {"vesk", "b", "($a$)"}, {"vesk", "w", "W"}}, "[($a$)]|W"},
+      // Through a settings reference and back to a plain key.
+      {"$s.k$", {{"s", "k", "1$loop$"}, {"vesk", "loop", "2$s.k$"}}, "12$s.k$"},
+      {"$tail$.$tail$", {{"vesk", "tail", "$tail$x"}}, "$tail$x.$tail$x"},
+      // The reference a value brought back stays, also when another
+      // occurrence of it, brought in by another name, is replaced later.
+      {"$a$ $b$", {{"vesk", "a", "[$a$]"}, {"vesk", "b", "$a$"}}, "[$a$] [$a$]"},
+  };
+  for (const Case& c : cases) {
+    store.values.clear();
+    for (const Setting& s : c.settings) set(s.section, s.key, s.value);
+    EXPECT_EQ(expand(c.text), c.expected) << c.text;
   }
-  set("vesk", "k100", "");
-  EXPECT_EQ(expand("$k0$"), std::string(100, '.'));
+  // A name met again beside its value, not inside it, is replaced again.
+  store.values.clear();
+  set("vesk", "p", "$r$");
+  set("vesk", "q", "$r$-$p$");
+  set("vesk", "r", "R");
+  EXPECT_EQ(expand("$p$$q$$r$"), "RR-RR");
+}
+
+TEST_F(ExpandTest, TextsThatEndExpandCompletelyWhateverTheirLength) {
+  // A long value followed by many short references.
+  std::string value(20000, '.'), expected(20000, '.');
+  for (int i = 1; i <= 60; ++i) {
+    set("vesk", "k" + std::to_string(i), "<" + std::to_string(i) + ">");
+    value += "$k" + std::to_string(i) + "$";
+    expected += "<" + std::to_string(i) + ">";
+  }
+  set("vesk", "long", value);
+  EXPECT_EQ(expand("$long$"), expected);
+
+  // One value longer than any bound on growth.
+  set("vesk", "bigval", std::string(33000, 'v'));
+  EXPECT_EQ(expand("<$bigval$>"), "<" + std::string(33000, 'v') + ">");
+
+  // Thousands of references, each its own pass.
+  std::string text;
+  expected.clear();
+  for (int i = 0; i < 2000; ++i) {
+    set("sec", "key" + std::to_string(i), std::to_string(i));
+    text += "$sec.key" + std::to_string(i) + "$ ";
+    expected += std::to_string(i) + " ";
+  }
   EXPECT_EQ(expand(text), expected);
+  journal.clear();
+
+  // A chain of keys a hundred deep, and values that double the text
+  // seventeen times over.
+  for (int i = 0; i < 100; ++i) set("vesk", "c" + std::to_string(i), "$c" + std::to_string(i + 1) + "$.");
+  set("vesk", "c100", "");
+  EXPECT_EQ(expand("$c0$"), std::string(100, '.'));
+  for (int i = 0; i < 17; ++i)
+    set("vesk", "d" + std::to_string(i), "$d" + std::to_string(i + 1) + "$$d" + std::to_string(i + 1) + "$");
+  set("vesk", "d17", "x");
+  EXPECT_EQ(expand("$d0$"), std::string(1 << 17, 'x'));
+
+  // Only a text too long to hold is refused, with an error, never cut short.
+  for (int i = 17; i < 26; ++i)
+    set("vesk", "d" + std::to_string(i), "$d" + std::to_string(i + 1) + "$$d" + std::to_string(i + 1) + "$");
+  set("vesk", "d26", "x");
+  EXPECT_EQ(failing("$d0$"), errors::OutOfMemory);
 }
 
 TEST_F(ExpandTest, FailuresOfSettingsAndOfTraceLinesEndTheExpansion) {

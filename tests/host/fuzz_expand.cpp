@@ -1,9 +1,11 @@
 // Variable expansion over random texts and settings: every text must come to
-// an end, within the growth bound, without a sanitizer report, also when the
-// logger reached by the trace lines changes the tables or expands again.
+// an end, no longer than the longest text, without a sanitizer report, also
+// when the logger reached by the trace lines changes the tables or expands
+// again.
 //
 // Input: one byte of switches, then lines. The first line is the text; the
 // others are the values of the keys below, in order.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -80,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   try {
     const Text result = host.ExpandVariables(text);
-    if (result.size() > text.size() + 32768) std::abort();
+    if (result.size() > std::max(text.size(), LongestText)) std::abort();
     if (text.find(u'$') == Text::npos && result != text) std::abort();
   } catch (const Error&) {
   }
