@@ -90,17 +90,12 @@ double* clsEquation::boundVariable(TextView Name) {
 }
 
 size_t clsEquation::NameHash::operator()(TextView name) const noexcept {
-  uint64_t h = 14695981039346656037ull;  // FNV-1a over the lower-case letters
-  for (char16_t c : name) h = (h ^ lowerChar(c)) * 1099511628211ull;
+  uint64_t h = 14695981039346656037ull;  // FNV-1a over the folded characters
+  for (size_t at = 0; at < name.size();) h = (h ^ foldCase(nextCodePoint(name, at))) * 1099511628211ull;
   return static_cast<size_t>(h ^ (h >> 32));
 }
 
-bool clsEquation::NameEqual::operator()(TextView a, TextView b) const noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && lowerChar(a[i]) != lowerChar(b[i])) return false;
-  return true;
-}
+bool clsEquation::NameEqual::operator()(TextView a, TextView b) const noexcept { return equalsNoCase(a, b); }
 
 int32_t clsEquation::NextOperand(int32_t position, const equation::WorkArray& work) {
   int32_t upper = static_cast<int32_t>(work.size()) - 1;

@@ -6,7 +6,7 @@ namespace vesk {
 
 namespace {
 
-const case_table::Delta& deltaOf(char32_t c) {
+const case_table::Delta& deltaOf(char32_t c) noexcept {
   using namespace case_table;
   return c < Limit ? Deltas[Pages[PageOf[c >> 7]][c & 127]] : Deltas[0];
 }
@@ -31,17 +31,17 @@ Text mapped(TextView s, Map map) {
 
 }  // namespace
 
-char32_t lowerCase(char32_t c) {
+char32_t lowerCase(char32_t c) noexcept {
   if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + 32 : c;
   return char32_t(int32_t(c) + deltaOf(c).lower);
 }
 
-char32_t upperCase(char32_t c) {
+char32_t upperCase(char32_t c) noexcept {
   if (c < 0x80) return c >= U'a' && c <= U'z' ? c - 32 : c;
   return char32_t(int32_t(c) + deltaOf(c).upper);
 }
 
-char32_t nextCodePoint(TextView s, size_t& at) {
+char32_t nextCodePoint(TextView s, size_t& at) noexcept {
   const char32_t c = s[at++];
   if (c >= 0xD800 && c < 0xDC00 && at < s.size() && s[at] >= 0xDC00 && s[at] < 0xE000)
     return 0x10000 + ((c - 0xD800) << 10) + (s[at++] - 0xDC00);
@@ -52,8 +52,9 @@ Text lower(TextView s) { return mapped(s, lowerCase); }
 
 Text upper(TextView s) { return mapped(s, upperCase); }
 
-bool equalsNoCase(TextView a, TextView b) {
+bool equalsNoCase(TextView a, TextView b) noexcept {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;
   for (size_t i = 0, j = 0; i < a.size() && j < b.size();)
     if (foldCase(nextCodePoint(a, i)) != foldCase(nextCodePoint(b, j))) return false;
   return true;

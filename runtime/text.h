@@ -20,21 +20,21 @@ constexpr size_t LongestText = size_t{1} << 24;
 // from the table generated at build time, so every build gives the same.
 // Characters without a case map to themselves. A mapping never changes a
 // character's length in UTF-16, so lower and upper keep the text's length.
-char32_t lowerCase(char32_t c);
-char32_t upperCase(char32_t c);
+char32_t lowerCase(char32_t c) noexcept;
+char32_t upperCase(char32_t c) noexcept;
 // The fold of one character for comparisons without regard to case: its
 // lower-case form, so that "equal without regard to case" is "equal after
 // lower-casing" ('Ω' and 'ω', 'Œ' and 'œ' are equal; 'ſ' and 's', 'ı' and 'i'
 // are not: neither lower-cases to the other).
-inline char32_t foldCase(char32_t c) { return lowerCase(c); }
+inline char32_t foldCase(char32_t c) noexcept { return lowerCase(c); }
 
 // The code point at `at` (a surrogate pair is one; a lone surrogate stands
 // for itself); `at` moves past it.
-char32_t nextCodePoint(TextView s, size_t& at);
+char32_t nextCodePoint(TextView s, size_t& at) noexcept;
 
 Text lower(TextView s);
 Text upper(TextView s);
-bool equalsNoCase(TextView a, TextView b);
+bool equalsNoCase(TextView a, TextView b) noexcept;
 
 // Decimal forms: no separators, no leading zeros, "-" before negatives.
 Text decimal(int64_t n);
