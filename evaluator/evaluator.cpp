@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "evaluator/brackets.h"
+#include "evaluator/piece_stack.h"
 #include "evaluator/result_text.h"
 #include "runtime/error.h"
 
@@ -44,11 +46,22 @@ bool Evaluator::Assigned() const { return AssignedFlag; }
 double Evaluator::Result() {
   ErrorCode = 0;
   Nesting = 0;
+  PieceStack pieces;
+  pieces_ = &pieces;
+  struct Done {
+    Evaluator& e;
+    ~Done() {
+      e.pieces_ = nullptr;
+      e.brackets_ = nullptr;
+    }
+  } done{*this};
   double value = 0;
   if (ExpressionText.size() > MaxTextLength) {
     ErrorCode = 16;  // outside the evaluator's domain
   } else {
     try {
+      Brackets brackets(ExpressionText);
+      brackets_ = &brackets;
       value = EvaluateSum(ExpressionText);
     } catch (const std::exception&) {  // no memory for the top level's pieces
       ErrorCode = 16;
@@ -82,6 +95,16 @@ double Evaluator::Evaluate(Text Expressn, bool Silent) {
 Text Evaluator::ReplaceText(Text SourceText, Text StrToReplace, Text StrToInsert) {
   const size_t m = StrToReplace.size();
   if (m == 0) return SourceText;
+  if (m == 1 && StrToInsert.size() <= 1) {
+    // One character for at most one: nothing a replacement writes can take
+    // part in another, and the text never grows, so one pass in place does.
+    const char16_t from = StrToReplace[0];
+    if (StrToInsert.empty())
+      std::erase(SourceText, from);
+    else if (StrToInsert[0] != from)
+      std::replace(SourceText.begin(), SourceText.end(), from, StrToInsert[0]);
+    return SourceText;
+  }
   if (StrToInsert.find(StrToReplace) != Text::npos) {
     // Searching again from the start would never end: replace each
     // occurrence of the source once.

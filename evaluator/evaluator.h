@@ -5,7 +5,6 @@
 // The host's use is: create, set Expression, read Result, release.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "runtime/text.h"
 
@@ -70,7 +69,8 @@ class Evaluator {
  private:
   Text StripSpaces(Text text);
   double EvaluateSum(TextView text);
-  std::vector<TextView> SplitAtOperators(TextView text, char16_t op1, char16_t op2);
+  // Pushes the pieces onto `pieces_` and returns where they begin.
+  size_t SplitAtOperators(TextView text, char16_t op1, char16_t op2);
   double EvaluateTerm(TextView text);
   double EvaluateFactor(TextView text, char16_t& op);
   double ParseNumber(TextView& rest);
@@ -85,6 +85,14 @@ class Evaluator {
   Text ExpressionText;
   double LastValue = 0;
   int32_t ErrorCode = 0;
+
+  // The pieces of every sum and term under way, each level's above those of
+  // the level that called it. It lives on the stack of Result and takes the
+  // heap only for texts of more than 512 pieces under way at once.
+  class PieceStack;
+  PieceStack* pieces_ = nullptr;
+  class Brackets;
+  const Brackets* brackets_ = nullptr;  // of the text under evaluation
 
   MessageSink* Sink = nullptr;  // nullptr: the default sink at the time of the box
   int Nesting = 0;              // sum levels under way; the whole text is the first

@@ -20,7 +20,7 @@ Real Sgn(Real y) { return y.v > 0 ? 1.0 : y.v < 0 ? -1.0 : 0.0; }
 Real Q() { return Atan(1); }
 
 struct FunctionRow {
-  const char16_t* name;
+  TextView name;
   Real (*value)(Real x);
 };
 
@@ -79,7 +79,7 @@ double Evaluator::EvaluateFunction(TextView name, TextView argument) {
   try {
     double x = EvaluateSum(argument);
     for (const FunctionRow& row : FunctionTable)
-      if (name == row.name) return row.value(x).v;
+      if (name.size() == row.name.size() && name[0] == row.name[0] && name == row.name) return row.value(x).v;
     ErrorCode = 2;
     return 0;
   } catch (const std::exception&) {  // a run-time failure of the call

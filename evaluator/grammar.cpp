@@ -8,12 +8,17 @@
 //   factor  = [ "-" | "+" | "*" | "/" ] operand [ "^" operand ]
 //   operand = "(" sum ")" | number | name "(" sum ")"
 //   number  = digit { digit | "," }        (at most one ",")
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <string>
+#include <string_view>
 
+#include "evaluator/brackets.h"
 #include "evaluator/evaluator.h"
+#include "evaluator/piece_stack.h"
 #include "runtime/real.h"
 #include "runtime/numerics.h"
 
@@ -24,13 +29,13 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Correctly rounded and independent of the locale and of the C run-time.
 // Digit texts beyond the double range are infinite, those below it are 0.
-double DecimalValue(const std::string& digits) {
+double DecimalValue(std::string_view digits) {
   double value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   (void)end;
   if (ec == std::errc::result_out_of_range) {
     size_t first = digits.find_first_not_of('0');
-    bool atLeastOne = first != std::string::npos && digits[first] != '.';
+    bool atLeastOne = first != std::string_view::npos && digits[first] != '.';
     return atLeastOne ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return value;
@@ -48,34 +53,42 @@ struct NestingLevel {
 // so a ")" that closes nothing skips every term.
 double Evaluator::EvaluateSum(TextView text) {
   NestingLevel level(Nesting);
+  PieceStack::Level pieces(*pieces_);
+  const size_t end = SplitAtOperators(text, u'+', u'-');
   double sum = 0;
-  for (TextView term : SplitAtOperators(text, u'+', u'-')) sum = Rounded(sum + EvaluateTerm(term));
+  for (size_t i = pieces.base; i < end; ++i) sum = Rounded(sum + EvaluateTerm((*pieces_)[i]));
   return sum;
 }
 
-// Every piece after the first begins with the operator it was cut at.
-std::vector<TextView> Evaluator::SplitAtOperators(TextView text, char16_t op1, char16_t op2) {
-  std::vector<TextView> pieces;
+// Every piece after the first begins with the operator it was cut at. Returns
+// where the pieces end.
+size_t Evaluator::SplitAtOperators(TextView text, char16_t op1, char16_t op2) {
   TextView rest = text;
   for (int p; (p = FindOperator(rest, op1, op2, 1)) != 0;) {
-    pieces.push_back(rest.substr(0, p - 1));
+    pieces_->push(rest.substr(0, p - 1));
     rest.remove_prefix(p - 1);
   }
-  pieces.push_back(rest);
-  return pieces;
+  pieces_->push(rest);
+  return pieces_->size();
 }
 
 // Position (from 1) of the first operator at depth 0 after the first
 // character, or 0. A ")" that closes nothing sets code 8 and ends the search.
 int Evaluator::FindOperator(TextView text, char16_t op1, char16_t op2, int start) {
-  int depth = 0;
-  for (int i = start; i <= static_cast<int>(text.size()); ++i) {
+  // Digits, letters and "," lie above every sign the search looks at.
+  const char16_t highest = std::max({op1, op2, u'(', u')'});
+  const int size = static_cast<int>(text.size());
+  for (int i = start; i <= size; ++i) {
     char16_t c = text[i - 1];
+    if (c > highest) continue;
     if (c == op1 || c == op2) {
-      if (depth == 0 && i > 1) return i;
+      if (i > 1) return i;
     } else if (c == u'(') {
-      ++depth;
-    } else if (c == u')' && --depth < 0) {
+      // Nothing inside counts; a "(" left open hides the rest of the text.
+      int close = brackets_->closing(text, i - 1);
+      if (close < 0) return 0;
+      i = close + 1;
+    } else if (c == u')') {
       ErrorCode = 8;
       return 0;
     }
@@ -92,10 +105,12 @@ double Evaluator::EvaluateTerm(TextView text) {
     return 0;
   }
   try {
+    PieceStack::Level pieces(*pieces_);
+    const size_t end = SplitAtOperators(text, u'*', u'/');
     double accumulator = 0;
     char16_t op = 0;
-    for (TextView factor : SplitAtOperators(text, u'*', u'/')) {
-      double v = EvaluateFactor(factor, op);
+    for (size_t i = pieces.base; i < end; ++i) {
+      double v = EvaluateFactor((*pieces_)[i], op);
       if (op == u'+') accumulator = Rounded(accumulator + v);
       else if (op == u'*') accumulator = Rounded(accumulator * v);
       else if (op == u'/') accumulator = Rounded(accumulator / v);
@@ -160,38 +175,55 @@ double Evaluator::EvaluateOperand(TextView& rest) {
 // number = digit { digit | "," }: no sign, no exponent, no grouping. A second
 // "," sets code 1 and ends the number, leaving that "," in the text.
 double Evaluator::ParseNumber(TextView& rest) {
-  std::string digits;
+  size_t count = 0;
   bool commaSeen = false;
+  int64_t m = 0;  // the first 16 digits without the ","
+  int digits = 0, fraction = 0;
   for (char16_t c : rest) {
-    if (IsDigit(c)) {
-      digits += static_cast<char>(c);
-    } else if (c == u',') {
+    if (c == u',') {
       if (commaSeen) {
         ErrorCode = 1;
         break;
       }
-      digits += '.';
       commaSeen = true;
-    } else {
+    } else if (!IsDigit(c)) {
       break;
+    } else {
+      if (digits < 16) m = m * 10 + (c - u'0');
+      ++digits;
+      if (commaSeen) ++fraction;
     }
+    ++count;
   }
-  rest.remove_prefix(digits.size());
-  return DecimalValue(digits);
+  const TextView number = rest.substr(0, count);
+  rest.remove_prefix(count);
+  // Up to 15 digits m with f of them after the ",": m / 10^f. When 5^f divides
+  // m, that is (m / 5^f) / 2^f, a double without any rounding in every build
+  // (the x87's wider registers included), as the correctly rounded reading gives.
+  static constexpr int64_t FivePowers[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625,
+                                           48828125, 244140625, 1220703125, 6103515625, 30517578125};
+  if (digits <= 15 && m % FivePowers[fraction] == 0)
+    return static_cast<double>(m / FivePowers[fraction]) / static_cast<double>(int64_t{1} << fraction);
+  // Otherwise the digits as ASCII with "." for the ",", on the stack unless the number is long.
+  char local[64];
+  std::string longer;
+  char* ascii = local;
+  if (count > sizeof local) {
+    longer.resize(count);
+    ascii = longer.data();
+  }
+  for (size_t i = 0; i < count; ++i) ascii[i] = number[i] == u',' ? '.' : static_cast<char>(number[i]);
+  return DecimalValue(std::string_view(ascii, count));
 }
 
 // Takes "(...)" off the front of the text and returns what it encloses. A "("
 // without its ")" sets code 8, returns nothing and leaves the text alone.
 TextView Evaluator::ExtractBracket(TextView& rest) {
-  int depth = 1;
-  for (size_t i = 1; i < rest.size(); ++i) {
-    if (rest[i] == u'(') {
-      ++depth;
-    } else if (rest[i] == u')' && --depth == 0) {
-      TextView inside = rest.substr(1, i - 1);
-      rest.remove_prefix(i + 1);
-      return inside;
-    }
+  const int close = brackets_->closing(rest, 0);
+  if (close > 0) {
+    TextView inside = rest.substr(1, close - 1);
+    rest.remove_prefix(close + 1);
+    return inside;
   }
   ErrorCode = 8;
   return {};

@@ -19,9 +19,11 @@ instructions() {  # binary benchmark-name iterations
 }
 
 for bin in tests/equation/bench_equation tests/evaluator/bench_evaluator tests/host/bench_dispatch; do
+  names=$("$out/$bin" --benchmark_list_tests --benchmark_filter="$filter" 2>/dev/null || true)
+  [ -n "$names" ] || continue
   "$out/$bin" --benchmark_filter="$filter" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    2>/dev/null | grep -E '_median|^Benchmark|^---'
-  for name in $("$out/$bin" --benchmark_list_tests --benchmark_filter="$filter"); do
+    2>/dev/null | grep -E '_median|^Benchmark|^---' || true
+  for name in $names; do
     one=$(instructions "$out/$bin" "$name" "$n")
     two=$(instructions "$out/$bin" "$name" $((2 * n)))
     printf '%-40s %12d instructions per iteration\n' "$name" $(((two - one) / n))
