@@ -20,6 +20,7 @@
 #include "evaluator/evaluator.h"
 #include "evaluator/piece_stack.h"
 #include "runtime/real.h"
+#include "runtime/nesting.h"
 #include "runtime/numerics.h"
 
 namespace vesk {
@@ -41,18 +42,12 @@ double DecimalValue(std::string_view digits) {
   return value;
 }
 
-// Counts the sum levels under way for the nesting bound.
-struct NestingLevel {
-  int& depth;
-  explicit NestingLevel(int& d) : depth(++d) {}
-  ~NestingLevel() { --depth; }
-};
 }  // namespace
 
 // sum = term { ("+" | "-") term }; the whole text is cut before any term runs,
 // so a ")" that closes nothing skips every term.
 double Evaluator::EvaluateSum(TextView text) {
-  NestingLevel level(Nesting);
+  NestingLevel level(Nesting);  // the sum levels under way, for the nesting bound
   PieceStack::Level pieces(*pieces_);
   const size_t end = SplitAtOperators(text, u'+', u'-');
   double sum = 0;

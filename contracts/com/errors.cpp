@@ -67,6 +67,16 @@ Error errorFromHresult(HRESULT hr, TextView source) {
   return Error(number, std::move(description), std::move(from));
 }
 
+HRESULT dispatchException(const Error& error, HRESULT hr, EXCEPINFO* exception) {
+  if (exception) {
+    *exception = EXCEPINFO{};
+    exception->bstrSource = allocBstr(error.source());
+    exception->bstrDescription = allocBstr(error.description());
+    exception->scode = hr;
+  }
+  return DISP_E_EXCEPTION;
+}
+
 void check(HRESULT hr, TextView source) {
   if (FAILED(hr)) throw errorFromHresult(hr, source);
 }

@@ -26,6 +26,10 @@ void clearErrorInfo();
 
 // The Error for a failed HRESULT, with the thread's error info when present.
 Error errorFromHresult(HRESULT hr, TextView source = u"vesk");
+// A failure handed out by IDispatch::Invoke itself: `exception`, when given,
+// carries the error's source and description and `hr`; returns
+// DISP_E_EXCEPTION.
+HRESULT dispatchException(const Error& error, HRESULT hr, EXCEPINFO* exception);
 // Throws errorFromHresult(hr) when hr failed.
 void check(HRESULT hr, TextView source = u"vesk");
 

@@ -4,6 +4,7 @@
 
 #include "host/core/builtins.h"
 #include "host/core/host.h"
+#include "runtime/nesting.h"
 
 namespace vesk {
 
@@ -28,15 +29,6 @@ void Host::ExecuteBang(const Text& piece) {
   }
   DispatchBang(word, arguments);
 }
-
-namespace {
-// Marks a missing-owner report as under way for as long as it is dispatched.
-struct Nesting {
-  explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
-  ~Nesting() { --depth_; }
-  int& depth_;
-};
-}  // namespace
 
 void Host::DispatchBang(const Text& word, const Text& arguments) {
   // Plug-ins called from here may register, unregister, load and unload.
@@ -63,7 +55,7 @@ void Host::DispatchBang(const Text& word, const Text& arguments) {
     } else if (reportingMissingOwner_ == 0) {
       // The report is a log line, and may meet a "!log" registration whose
       // owner is missing too: report nothing more until it has been served.
-      Nesting nesting(reportingMissingOwner_);
+      NestingLevel reporting(reportingMissingOwner_);
       Execute(u"!log There is no module loaded with the name " + owner);
     }
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/core/host.h"
+#include "runtime/nesting.h"
 
 namespace vesk {
 namespace {
@@ -21,7 +22,7 @@ struct SpecialFolder {
   int32_t csidl;
 };
 
-constexpr SpecialFolder kSpecialFolders[] = {
+constexpr SpecialFolder SpecialFolders[] = {
     {u"programs", 2},          {u"personal", 5},
     {u"favorites", 6},         {u"startup", 7},
     {u"recent", 8},            {u"sendto", 9},
@@ -36,18 +37,8 @@ constexpr SpecialFolder kSpecialFolders[] = {
 // A plug-in that answers every trace line by reading a setting with a dotted
 // reference in it would nest expansions until the stack runs out and take the
 // shell down with it. Real nesting is one or two levels deep.
-constexpr int kMaxNesting = 32;
+constexpr int MaxNesting = 32;
 int nesting = 0;
-
-struct NestingGuard {
-  NestingGuard() {
-    if (nesting >= kMaxNesting) throw standardError(errors::OutOfStack);
-    ++nesting;
-  }
-  ~NestingGuard() { --nesting; }
-  NestingGuard(const NestingGuard&) = delete;
-  NestingGuard& operator=(const NestingGuard&) = delete;
-};
 
 // The working state of one call; trace lines may run plug-ins that change the
 // host's tables, so every look-up goes to the host afresh.
@@ -90,7 +81,7 @@ class Expansion {
   std::optional<Text> plain(const Text& name) {
     Platform& platform = host_.platform();
     const Text fixed = lower(name);
-    for (const SpecialFolder& folder : kSpecialFolders) {
+    for (const SpecialFolder& folder : SpecialFolders) {
       if (fixed != folder.name) continue;
       // A folder without a path keeps the path of the one read before it.
       if (!platform.GetSpecialFolder(owner_, folder.csidl, folder_)) return std::nullopt;
@@ -262,7 +253,8 @@ class WorkingText {
 }  // namespace
 
 Text Host::ExpandVariables(const Text& text) {
-  NestingGuard guard;
+  if (nesting >= MaxNesting) throw standardError(errors::OutOfStack);
+  NestingLevel level(nesting);
   Expansion expansion(*this);
   WorkingText work(text);
   // A reference that yields no value, or that its own name brought in,

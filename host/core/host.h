@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/version.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 
@@ -119,9 +120,9 @@ struct ColorName {
   int16_t Index = 0;
 };
 
-constexpr int32_t VersionMajor = 1;
-constexpr int32_t VersionMinor = 20;
-constexpr int32_t VersionRevision = 71;
+constexpr int32_t VersionMajor = VESK_VERSION_MAJOR;
+constexpr int32_t VersionMinor = VESK_VERSION_MINOR;
+constexpr int32_t VersionRevision = VESK_VERSION_REVISION;
 
 // The process-wide host state. Tables hold real entries only: the empty
 // placeholder of position 0 shows only as element 0 of LoadedPlugins.

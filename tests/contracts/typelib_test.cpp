@@ -187,7 +187,7 @@ class TypeLibrary : public ::testing::TestWithParam<const wchar_t*> {
     std::wstring path = GetParam();
     if (path == L"vesk.tlb") path = builtTypeLib();
     else path = binFolder() + path;
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "not built";
+    ASSERT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "missing: the build makes it first";
     ASSERT_EQ(LoadTypeLibEx(path.c_str(), REGKIND_NONE, lib.put()), S_OK);
   }
   ComPtr<ITypeInfo> entry(const char* name) {

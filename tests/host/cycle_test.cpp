@@ -64,8 +64,8 @@ TEST_F(CycleTest, VerbsAreTheWholeArgumentTextInAnyCase) {
     bool ended;
   } cases[] = {
       {"", {}, false},
-      {"version", {"Box vesk|vesk version 1.20 (build 71)"}, false},
-      {"VERSION", {"Box vesk|vesk version 1.20 (build 71)"}, false},
+      {"version", {"Box vesk|vesk version " VESK_VERSION_BUILD}, false},
+      {"VERSION", {"Box vesk|vesk version " VESK_VERSION_BUILD}, false},
       {"version now", {}, false},
       {" version", {}, false},
       {"install", {install, "EndProcess"}, true},
@@ -288,7 +288,7 @@ TEST_F(CycleTest, ACycleFromItsFirstStepToItsLast) {
                              "Create probe.CPlugin", "a.Start a", "Create other.CPlugin", "b.Start b"}));
   EXPECT_TRUE(host.QuitRequested);
   EXPECT_TRUE(host.ReloadRequested);
-  EXPECT_EQ(kept(), (std::vector<std::string>{"Loading vesk version 1.20 (build 71)", "Loaded module probe.dll as a",
+  EXPECT_EQ(kept(), (std::vector<std::string>{"Loading vesk version " VESK_VERSION_BUILD, "Loaded module probe.dll as a",
                                               "Loaded module other.dll as b"}));
   cycle.EndCycle();
   Journal end = take();

@@ -1,5 +1,6 @@
 // The settings facade: truth words, "0" for empty values, the desktop
 // window handle, the version, and failures of the settings module.
+#include "host/version.h"
 #include <gmock/gmock.h>
 
 #include "tests/host/host_fixture.h"
@@ -103,7 +104,7 @@ TEST_F(FacadeTest, NumbersComeFromAFreshEvaluatorWithoutItsErrorCode) {
   EXPECT_EQ(host.evalNum(u"1+1"), 2.0);
 }
 
-TEST_F(FacadeTest, VersionIsMajorDotMinor) { EXPECT_EQ(host.Version(), u"1.20"); }
+TEST_F(FacadeTest, VersionIsMajorDotMinor) { EXPECT_EQ(host.Version(), u"" VESK_VERSION_SHORT); }
 
 }  // namespace
 }  // namespace vesk::fakes

@@ -1,5 +1,6 @@
 // The plug-in table: loading with registration and the name prompt,
 // starting, unloading, stopping all, and plug-ins that call back meanwhile.
+#include "host/version.h"
 #include <gmock/gmock.h>
 
 #include "tests/host/host_fixture.h"
@@ -149,7 +150,7 @@ TEST_F(PluginTest, FailingStartAndFailingLogLinesAreIgnored) {
 }
 
 TEST_F(PluginTest, LogRegistrationInsideStartReceivesKeptLinesFirst) {
-  run("!log Loading vesk version 1.20 (build 71)");
+  run("!log Loading vesk version " VESK_VERSION_BUILD);
   offer("log.CPlugin", "log", [this](FakePlugin& p) {
     p.onStart = [this](Text& name) {
       host.RegisterBang(name, u"!log");
@@ -160,7 +161,7 @@ TEST_F(PluginTest, LogRegistrationInsideStartReceivesKeptLinesFirst) {
   take();
   load("logger", "log.dll");
   EXPECT_EQ(take(), (Journal{"Create log.CPlugin", "log.Start logger",
-                             "log.Bang !log|Loading vesk version 1.20 (build 71)", "start returns",
+                             "log.Bang !log|Loading vesk version " VESK_VERSION_BUILD, "start returns",
                              "log.Bang !log|Loaded module log.dll as logger"}));
 }
 

@@ -116,7 +116,7 @@ TEST_F(VeskClient, CallsTheHostFromAnotherProcess) {
   } cases[] = {
       {L"GetKey vesk priority", 0, {"high"}},
       {L"GetKeyEx clock missing x", 0, {"0"}},
-      {L"Version", 0, {"1.20"}},
+      {L"Version", 0, {VESK_VERSION_SHORT}},
       {L"evalBool 1", 0, {"True"}},
       {L"GetSections", 0, {"0=", "1=vesk", "2=clock"}},
       {L"GetKeys clock", 0, {"0=format", "1="}},

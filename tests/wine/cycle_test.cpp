@@ -1,5 +1,6 @@
 // Host cycles on the real vesk.exe: loading, log lines, reload and quit from
 // plug-ins and from other programs, the end of a cycle.
+#include "host/version.h"
 #include <thread>
 
 #include "tests/wine/host_run.h"
@@ -10,7 +11,7 @@ namespace {
 
 using Cycle = HostRun;
 
-const char* const LoadingLine = "Loading vesk version 1.20 (build 71)";
+const char* const LoadingLine = "Loading vesk version " VESK_VERSION_BUILD;
 
 TEST_F(Cycle, LoadingLineReachesAPluginThatRegistersLogWhileItStarts) {
   start(R"(
@@ -137,7 +138,7 @@ TEST_F(Cycle, FailingSettingsReadsCountAsEmpty) {
   ASSERT_TRUE(journal.waitFor("settings.GetKey a|module")) << journal.dump();
   Client client;
   ASSERT_TRUE(client);
-  EXPECT_EQ(client.Version(), "1.20");
+  EXPECT_EQ(client.Version(), VESK_VERSION_SHORT);
   EXPECT_EQ(GetPriorityClass(host->handle()), DWORD(NORMAL_PRIORITY_CLASS));
   EXPECT_FALSE(journal.has("a.StartPlugin a"));
   quitAndWait();

@@ -2,6 +2,7 @@
 // the contract's header) rather than by name, under the current identifier and
 // under an earlier one: the proxy must reach the operation at the same table
 // slot in the host.
+#include "host/version.h"
 #include "contracts/vesk_contract.h"
 #include "tests/wine/host_run.h"
 
@@ -50,7 +51,7 @@ greeting=hello there
     ASSERT_EQ(object->QueryInterface(*id.iid, reinterpret_cast<void**>(&server)), S_OK);
     Bstr version;
     EXPECT_EQ(server->Version(&version.value), S_OK);
-    EXPECT_EQ(version.text(), "1.20");
+    EXPECT_EQ(version.text(), VESK_VERSION_SHORT);
     LONG hwnd = 0;
     EXPECT_EQ(server->GetDesktop(&hwnd), S_OK);
     EXPECT_EQ(hwnd, desktop.lVal);

@@ -2,6 +2,7 @@
 // names stand for on this system, read back through CServer.GetKey from
 // another process, the trace lines that dotted names send, and "module"
 // values that name their module through a variable.
+#include "host/version.h"
 #include <shlobj.h>
 
 #include "tests/wine/host_run.h"
@@ -206,7 +207,7 @@ module=$modules$\expanded.dll
     if (line.rfind("a.Bang !log|", 0) == 0) lines.push_back(line.substr(12));
   // The trace line of "a"'s own module value waits until "a" registers "!log".
   EXPECT_EQ(lines, (std::vector<std::string>{
-                       "Loading vesk version 1.20 (build 71)",
+                       "Loading vesk version " VESK_VERSION_BUILD,
                        "module=vesk key=probefile",
                        "Loaded module probe.dll as a",
                        "Loaded module " + binFolder() + "probe.dll as b",

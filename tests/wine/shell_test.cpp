@@ -1,6 +1,7 @@
 // What the host does with Windows around it: the process priority from the
 // settings, shell-hook events at the hidden window, the end of the session,
 // module registration for other programs, and a script client.
+#include "host/version.h"
 #include <shlwapi.h>
 
 #include "tests/wine/host_run.h"
@@ -109,7 +110,7 @@ TEST_F(Registration, StatusesForOtherPrograms) {
   Client client;
   ASSERT_TRUE(client);
   for (const auto& c : cases) EXPECT_EQ(client.RegisterComponent(c.file, c.function), c.status) << c.file;
-  EXPECT_EQ(client.Version(), "1.20") << "the host serves on after a time-out";
+  EXPECT_EQ(client.Version(), VESK_VERSION_SHORT) << "the host serves on after a time-out";
   quitAndWait();
 }
 
@@ -142,7 +143,7 @@ WScript.Echo "unload " & Err.Number & " " & (Len(Err.Description) > 0)
 Err.Clear
 Set host = Nothing
 )");
-  EXPECT_EQ(lines, (std::vector<std::string>{"create 0", "version 1.20", "key hello there", "missing []",
+  EXPECT_EQ(lines, (std::vector<std::string>{"create 0", "version " VESK_VERSION_SHORT, "key hello there", "missing []",
                                               "truth True True False", "execute 0", "unload 1002 True"}));
   EXPECT_TRUE(journal.has(logged("a", "from a script")));
   quitAndWait();

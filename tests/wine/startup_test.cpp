@@ -1,5 +1,6 @@
 // The program's start as a user meets it: the verbs, one copy only, and the
 // settings module that cannot be had.
+#include "host/version.h"
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
@@ -34,7 +35,7 @@ TEST(Verbs, VersionShowsTheBoxThenStartsNormally) {
   HostProcess host(lonelyCopy(scratch), "VERSION", journal);
   Dialog box = waitForDialog("vesk", host.id());
   ASSERT_TRUE(box);
-  EXPECT_EQ(box.text, "vesk version 1.20 (build 71)");
+  EXPECT_EQ(box.text, "vesk version " VESK_VERSION_BUILD);
   EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
   EXPECT_FALSE(box.hasIcon);
   EXPECT_FALSE(dialogShown(NoSettingsTitle, host.id())) << "the start waits for the box";
@@ -157,7 +158,7 @@ TEST(SettingsModule, HostAnswersWhileItsBoxIsUp) {
   {
     Client client;
     ASSERT_TRUE(client);
-    EXPECT_EQ(client.Version(), "1.20");
+    EXPECT_EQ(client.Version(), VESK_VERSION_SHORT);
   }
   box.press("OK");
   EXPECT_TRUE(host.waitExit());

@@ -14,7 +14,17 @@ using com::comEdge;
 using com::toText;
 
 namespace {
-constexpr DISPID LoadedPluginsId = 0x6003000D;
+// LoadedPlugins' dispatch identifier, as the type library gives it.
+DISPID loadedPluginsId() {
+  static const DISPID id = [] {
+    DISPID found = DISPID_UNKNOWN;
+    OLECHAR name[] = L"LoadedPlugins";
+    LPOLESTR names[] = {name};
+    if (ITypeInfo* info = com::interfaceTypeInfo(IID__CServer)) info->GetIDsOfNames(names, 1, &found);
+    return found;
+  }();
+  return id;
+}
 
 template <class P>
 P& deref(P* pointer) {
@@ -182,28 +192,16 @@ STDMETHODIMP CServer::GetKeyEx(BSTR sSection, BSTR sKey, BSTR sDefault, BSTR* re
 
 STDMETHODIMP CServer::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                              EXCEPINFO* exception, UINT* argError) {
-  if (id != LoadedPluginsId)
-    return Dual::Invoke(id, iid, lcid, flags, params, result, exception, argError);
+  if (id != loadedPluginsId()) return Dual::Invoke(id, iid, lcid, flags, params, result, exception, argError);
   if (!com::readableDispParams(params)) return E_INVALIDARG;
   if (params->cArgs != 0) return DISP_E_BADPARAMCOUNT;
-  SAFEARRAY* array = nullptr;
-  const HRESULT hr = LoadedPlugins(&array);
-  if (FAILED(hr)) {
-    const Error error = com::errorFromHresult(hr);
-    if (exception) {
-      *exception = EXCEPINFO{};
-      exception->bstrSource = com::allocBstr(error.source());
-      exception->bstrDescription = com::allocBstr(error.description());
-      exception->scode = hr;
-    }
-    return DISP_E_EXCEPTION;
-  }
+  com::SafeArray array;
+  const HRESULT hr = LoadedPlugins(array.put());
+  if (FAILED(hr)) return com::dispatchException(com::errorFromHresult(hr), hr, exception);
   if (result) {
     VariantInit(result);
     result->vt = VT_ARRAY | VT_DISPATCH;
-    result->parray = array;
-  } else {
-    SafeArrayDestroy(array);
+    result->parray = array.detach();
   }
   return S_OK;
 }

@@ -23,7 +23,7 @@ com::ServedClasses& served() {
 }  // namespace
 
 bool registerHostEntries(const std::wstring& exePath) {
-  const std::wstring version = L"1.5";
+  const std::wstring version = std::to_wstring(contract::LibraryMajor) + L"." + std::to_wstring(contract::LibraryMinor);
   bool ok = com::registerTypeLib(LIBID_vesk, version, L"vesk shell", exePath);
   // Proxies come from the second library: Wine's marshaler takes a function's
   // place in the listing for its table slot, and the published library lists
