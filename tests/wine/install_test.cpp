@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "contracts/com/holders.h"
+#include "host/version.h"
 #include "tests/wine/harness.h"
 
 using namespace vesk::wine;
@@ -261,7 +262,7 @@ TEST_F(ShellInstall, WhileTheHostRuns) {
   EXPECT_EQ(journal.lines(), before) << journal.dump();
   Client client;
   ASSERT_TRUE(client);
-  EXPECT_EQ(client.Version(), "1.20");
+  EXPECT_EQ(client.Version(), VESK_VERSION_SHORT);
   EXPECT_EQ(client.Execute("!quit"), S_OK);
   EXPECT_TRUE(running.waitExit());
 }
