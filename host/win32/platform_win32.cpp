@@ -37,6 +37,10 @@ static_assert(sizeof(SHELLEXECUTEINFOA) == 60, "the shell expects the 32-bit rec
 
 int32_t WinPlatform::ShellOpen(const Text& file, const Text& folder, int32_t show) {
   const std::string f = toAnsi(file), d = toAnsi(folder);
+  // The ANSI shell takes no path beyond MAX_PATH: past it Wine's shell stops
+  // serving the thread or ends it. No such file can exist, so refuse it as the
+  // shell's own answer would.
+  if (f.size() + d.size() >= MAX_PATH) return SE_ERR_FNF;
   SHELLEXECUTEINFOA info{};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_NOCLOSEPROCESS;

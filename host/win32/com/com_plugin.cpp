@@ -1,27 +1,36 @@
 #include "host/win32/com/com_plugin.h"
 
-#include "contracts/com/errors.h"
+#include "host/win32/com/fault_guard.h"
 
 namespace vesk {
 
 using com::Bstr;
-using com::call;
+
+ComPlugin::~ComPlugin() { releaseContained(object_.detach()); }
+
+template <class F>
+void ComPlugin::call(TextView operation, F&& invocation) {
+  callOutside(invocation, u"Plug-in instance " + instance_, operation, u"plugin");
+}
 
 int32_t ComPlugin::StartPlugin(Text& name) {
+  // Crashes are reported under the name the table stores, whatever the
+  // plug-in then makes of it.
+  instance_ = name;
   Bstr text(name);
   long window = 0;
-  call([&] { return object_->StartPlugin(text.inout(), &window); }, u"plugin");
+  call(u"StartPlugin", [&] { return object_->StartPlugin(text.inout(), &window); });
   name = text.text();
   return int32_t(window);
 }
 
 void ComPlugin::StopPlugin() {
-  call([&] { return object_->StopPlugin(); }, u"plugin");
+  call(u"StopPlugin", [&] { return object_->StopPlugin(); });
 }
 
 void ComPlugin::Bang(const Text& name, const Text& arguments) {
   Bstr word(name), rest(arguments);
-  call([&] { return object_->Bang(word.get(), rest.get()); }, u"plugin");
+  call(u"Bang", [&] { return object_->Bang(word.get(), rest.get()); });
 }
 
 namespace {

@@ -7,9 +7,16 @@
 namespace vesk {
 
 // The object is released with the last PluginRef; failed calls throw Error.
+// A hardware exception inside a call is contained and fails that call, with
+// a description naming the instance and the operation.
 class ComPlugin final : public PluginObject {
  public:
-  explicit ComPlugin(com::ComPtr<_IBasePlugin> object) : object_(std::move(object)) {}
+  // `progId` names the object until StartPlugin gives it its instance name.
+  explicit ComPlugin(com::ComPtr<_IBasePlugin> object, Text progId = Text())
+      : object_(std::move(object)), instance_(std::move(progId)) {}
+  ~ComPlugin() override;
+  ComPlugin(const ComPlugin&) = delete;
+  ComPlugin& operator=(const ComPlugin&) = delete;
   int32_t StartPlugin(Text& name) override;
   void StopPlugin() override;
   void Bang(const Text& name, const Text& arguments) override;
@@ -20,7 +27,11 @@ class ComPlugin final : public PluginObject {
   _IBasePlugin* object() const { return object_.get(); }
 
  private:
+  template <class F>
+  void call(TextView operation, F&& invocation);
+
   com::ComPtr<_IBasePlugin> object_;
+  Text instance_;
 };
 
 // The COM object behind a plug-in reference; null when it has none.

@@ -1,22 +1,27 @@
 #include "host/win32/com/com_settings.h"
 
 #include "contracts/com/arrays.h"
-#include "contracts/com/errors.h"
+#include "host/win32/com/fault_guard.h"
 
 namespace vesk {
 
 using com::Bstr;
-using com::call;
 using com::SafeArray;
 using com::Variant;
 
 namespace {
-constexpr TextView Source = u"settings";
+// Every call into the module, contained: a crash inside one fails that call.
+template <class F>
+void call(TextView operation, F&& invocation) {
+  callOutside(invocation, u"The settings module", operation, u"settings");
 }
+}  // namespace
+
+ComSettings::~ComSettings() { releaseContained(object_.detach()); }
 
 void ComSettings::InitSettings(Text& command) {
   Bstr text(command);
-  call([&] { return object_->InitSettings(text.inout()); }, Source);
+  call(u"InitSettings", [&] { return object_->InitSettings(text.inout()); });
   command = text.text();
 }
 
@@ -30,12 +35,12 @@ void ComSettings::SetKey(const Text& section, const Text& key, const Text& value
 
 void ComSettings::SetKeyVariant(BSTR section, BSTR key, const VARIANT& value) {
   Variant ignored;
-  call([&] { return object_->SetKey(section, key, value, ignored.get()); }, Source);
+  call(u"SetKey", [&] { return object_->SetKey(section, key, value, ignored.get()); });
 }
 
 Text ComSettings::GetKey(const Text& section, const Text& key) {
   Bstr s(section), k(key), value;
-  call([&] { return object_->GetKey(s.get(), k.get(), value.put()); }, Source);
+  call(u"GetKey", [&] { return object_->GetKey(s.get(), k.get(), value.put()); });
   return value.text();
 }
 
@@ -46,28 +51,28 @@ void ComSettings::DelKey(const Text& section, Text& key) {
 }
 
 void ComSettings::DelKeyRef(BSTR section, BSTR* key) {
-  call([&] { return object_->DelKey(section, key); }, Source);
+  call(u"DelKey", [&] { return object_->DelKey(section, key); });
 }
 
 void ComSettings::DelSection(const Text& section) {
   Bstr s(section);
-  call([&] { return object_->DelSection(s.get()); }, Source);
+  call(u"DelSection", [&] { return object_->DelSection(s.get()); });
 }
 
 void ComSettings::CreateSection(const Text& section) {
   Bstr s(section);
-  call([&] { return object_->CreateSection(s.get()); }, Source);
+  call(u"CreateSection", [&] { return object_->CreateSection(s.get()); });
 }
 
 SAFEARRAY* ComSettings::GetSectionsArray() {
   SafeArray array;
-  call([&] { return object_->GetSections(array.put()); }, Source);
+  call(u"GetSections", [&] { return object_->GetSections(array.put()); });
   return array.detach();
 }
 
 SAFEARRAY* ComSettings::GetKeysArray(BSTR section) {
   SafeArray array;
-  call([&] { return object_->GetKeys(section, array.put()); }, Source);
+  call(u"GetKeys", [&] { return object_->GetKeys(section, array.put()); });
   return array.detach();
 }
 

@@ -1,5 +1,7 @@
 // The settings module reached through COM, as the host core sees it. CServer
 // also uses the module's own arrays and variants, which it hands on unchanged.
+// A hardware exception inside a call is contained and fails that call, with a
+// description naming the module and the operation.
 #pragma once
 #include "contracts/com/holders.h"
 #include "contracts/vesk_contract.h"
@@ -10,6 +12,9 @@ namespace vesk {
 class ComSettings final : public SettingsStore {
  public:
   explicit ComSettings(com::ComPtr<_ISettings> object) : object_(std::move(object)) {}
+  ~ComSettings() override;
+  ComSettings(const ComSettings&) = delete;
+  ComSettings& operator=(const ComSettings&) = delete;
   void InitSettings(Text& command) override;
   void SetKey(const Text& section, const Text& key, const Text& value) override;
   Text GetKey(const Text& section, const Text& key) override;

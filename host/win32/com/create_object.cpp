@@ -23,7 +23,8 @@ com::ComPtr<IUnknown> createObject(const Text& progId, REFIID iid) {
 
 PluginRef createPlugin(const Text& progId) {
   auto object = createObject(progId, IID__IBasePlugin);
-  return std::make_shared<ComPlugin>(com::ComPtr<_IBasePlugin>::adopt(static_cast<_IBasePlugin*>(object.detach())));
+  return std::make_shared<ComPlugin>(com::ComPtr<_IBasePlugin>::adopt(static_cast<_IBasePlugin*>(object.detach())),
+                                     progId);
 }
 
 std::unique_ptr<SettingsStore> createSettings(const Text& progId) {

@@ -1,0 +1,182 @@
+#include "host/win32/com/fault_guard.h"
+
+#include <excpt.h>
+
+namespace vesk {
+
+namespace {
+
+// Shared with the routines below; the offsets are theirs.
+struct GuardState {
+  DWORD resumeEsp;   // 0: the guard's frame record
+  DWORD resumeEbp;   // 4
+  WORD fpuControl;   // 8: the x87 control word at entry
+  WORD unused;
+  LONG caught;       // 12: set by the first exception the guard takes
+  DWORD code;        // 16
+  DWORD address;     // 20
+};
+static_assert(offsetof(GuardState, fpuControl) == 8 && offsetof(GuardState, caught) == 12);
+
+// The record linked onto FS:[0], followed by what the handler needs.
+struct GuardFrame {
+  GuardFrame* next;
+  void* handler;
+  GuardState* state;
+};
+
+bool contained(DWORD code) {
+  switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_INT_OVERFLOW:
+    case EXCEPTION_FLT_DENORMAL_OPERAND:
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+    case EXCEPTION_FLT_INEXACT_RESULT:
+    case EXCEPTION_FLT_INVALID_OPERATION:
+    case EXCEPTION_FLT_OVERFLOW:
+    case EXCEPTION_FLT_STACK_CHECK:
+    case EXCEPTION_FLT_UNDERFLOW:
+      return true;
+    default:
+      // Not a stack overflow either: resuming would leave the stack without
+      // its guard page, so the next overflow could not be caught at all.
+      // Software exceptions (C++ ones among them) are the module's own.
+      return false;
+  }
+}
+
+Text hex(uint32_t value) {
+  static const char16_t digits[] = u"0123456789ABCDEF";
+  Text out(8, u'0');
+  for (int i = 7; i >= 0; --i, value >>= 4) out[size_t(i)] = digits[value & 0xF];
+  return out;
+}
+
+}  // namespace
+
+extern "C" {
+HRESULT vesk_guarded_call(detail::ContainedThunk thunk, void* invocation, GuardState* state);
+void vesk_guard_resume();
+void vesk_guard_unwind(void* frame);
+EXCEPTION_DISPOSITION __cdecl vesk_guard_handler(EXCEPTION_RECORD* record, void* frame, CONTEXT* context, void*);
+}
+
+// vesk_guarded_call(thunk, invocation, state): saves the registers the caller
+// keeps, links its frame record onto FS:[0], notes where to resume, and calls
+// thunk(invocation). Both ways out unlink the record and restore the
+// registers; the resumption point also clears the x87 unit (a crashed call may
+// leave values on its stack) and reloads its control word.
+//
+// vesk_guard_unwind(frame): RtlUnwind to `frame`, which runs the unwind
+// handlers of every record beneath it and leaves `frame` first on the chain.
+// RtlUnwind keeps no register but the stack pointer, so all are kept here.
+__asm__(
+    ".text\n"
+    ".globl _vesk_guarded_call\n"
+    "_vesk_guarded_call:\n"
+    "  pushl %ebp\n"
+    "  movl %esp, %ebp\n"
+    "  pushl %ebx\n"
+    "  pushl %esi\n"
+    "  pushl %edi\n"
+    "  movl 16(%ebp), %eax\n"
+    "  pushl %eax\n"
+    "  pushl $_vesk_guard_handler\n"
+    "  pushl %fs:0\n"
+    "  movl %esp, %fs:0\n"
+    "  movl %esp, 0(%eax)\n"
+    "  movl %ebp, 4(%eax)\n"
+    "  fnstcw 8(%eax)\n"
+    "  pushl 12(%ebp)\n"
+    "  call *8(%ebp)\n"
+    "  addl $4, %esp\n"
+    "  jmp 1f\n"
+    ".globl _vesk_guard_resume\n"
+    "_vesk_guard_resume:\n"
+    "  cld\n"
+    "  fninit\n"
+    "  movl 16(%ebp), %eax\n"
+    "  fldcw 8(%eax)\n"
+    "  movl $0x8000FFFF, %eax\n"
+    "1:\n"
+    "  movl (%esp), %ecx\n"
+    "  movl %ecx, %fs:0\n"
+    "  addl $12, %esp\n"
+    "  popl %edi\n"
+    "  popl %esi\n"
+    "  popl %ebx\n"
+    "  popl %ebp\n"
+    "  ret\n"
+    ".globl _vesk_guard_unwind\n"
+    "_vesk_guard_unwind:\n"
+    "  pushl %ebp\n"
+    "  movl %esp, %ebp\n"
+    "  pushl %ebx\n"
+    "  pushl %esi\n"
+    "  pushl %edi\n"
+    "  pushl %ebp\n"
+    "  pushl $0\n"
+    "  pushl $0\n"
+    "  pushl $2f\n"
+    "  pushl 8(%ebp)\n"
+    "  call *__imp__RtlUnwind@16\n"
+    "2:\n"
+    "  popl %ebp\n"
+    "  popl %edi\n"
+    "  popl %esi\n"
+    "  popl %ebx\n"
+    "  popl %ebp\n"
+    "  ret\n");
+
+// Called for every exception that reaches the guard's record, and while the
+// stack is unwound past it.
+EXCEPTION_DISPOSITION __cdecl vesk_guard_handler(EXCEPTION_RECORD* record, void* frame, CONTEXT* context, void*) {
+  if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) return ExceptionContinueSearch;
+  if (!contained(record->ExceptionCode)) return ExceptionContinueSearch;
+  GuardState* state = static_cast<GuardFrame*>(frame)->state;
+  // A second fault, raised by an unwind handler beneath the guard, resumes at
+  // once: the unwind under way is abandoned with the stack it runs on.
+  if (!state->caught) {
+    state->caught = 1;
+    state->code = record->ExceptionCode;
+    state->address = DWORD(reinterpret_cast<uintptr_t>(record->ExceptionAddress));
+    vesk_guard_unwind(frame);
+  }
+  context->Esp = state->resumeEsp;
+  context->Ebp = state->resumeEbp;
+  context->Eip = DWORD(reinterpret_cast<uintptr_t>(&vesk_guard_resume));
+  return ExceptionContinueExecution;
+}
+
+namespace detail {
+HRESULT runContained(ContainedThunk thunk, void* invocation, Fault& fault) {
+  GuardState state{};
+  const HRESULT hr = vesk_guarded_call(thunk, invocation, &state);
+  fault = state.caught ? Fault{state.code, state.address} : Fault{};
+  return hr;
+}
+}  // namespace detail
+
+Error crashError(TextView who, TextView operation, const Fault& fault) {
+  return Error(int32_t(fault.code),
+               Text(who) + u" crashed in " + Text(operation) + u" (exception " + hex(fault.code) + u" at " +
+                   hex(uint32_t(fault.address)) + u")");
+}
+
+void releaseContained(IUnknown* object) {
+  if (!object) return;
+  auto release = [object]() -> HRESULT {
+    object->Release();
+    return S_OK;
+  };
+  Fault ignored;
+  callContained(release, ignored);
+}
+
+}  // namespace vesk
