@@ -33,19 +33,16 @@ void ComPlugin::Bang(const Text& name, const Text& arguments) {
   call(u"Bang", [&] { return object_->Bang(word.get(), rest.get()); });
 }
 
-namespace {
-template <class Get>
-Text property(Get get) {
+Text ComPlugin::property(TextView name, HRESULT (STDMETHODCALLTYPE _IBasePlugin::*get)(BSTR*)) {
   Bstr text;
-  call([&] { return get(text.put()); }, u"plugin");
+  call(name, [&] { return (object_.get()->*get)(text.put()); });
   return text.text();
 }
-}  // namespace
 
-Text ComPlugin::PluginName() { return property([&](BSTR* r) { return object_->get_PluginName(r); }); }
-Text ComPlugin::Copyright() { return property([&](BSTR* r) { return object_->get_Copyright(r); }); }
-Text ComPlugin::Version() { return property([&](BSTR* r) { return object_->get_Version(r); }); }
-Text ComPlugin::Description() { return property([&](BSTR* r) { return object_->get_Description(r); }); }
+Text ComPlugin::PluginName() { return property(u"PluginName", &_IBasePlugin::get_PluginName); }
+Text ComPlugin::Copyright() { return property(u"Copyright", &_IBasePlugin::get_Copyright); }
+Text ComPlugin::Version() { return property(u"Version", &_IBasePlugin::get_Version); }
+Text ComPlugin::Description() { return property(u"Description", &_IBasePlugin::get_Description); }
 
 _IBasePlugin* comObjectOf(const PluginRef& plugin) {
   auto* com = dynamic_cast<const ComPlugin*>(plugin.get());

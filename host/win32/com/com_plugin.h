@@ -29,6 +29,7 @@ class ComPlugin final : public PluginObject {
  private:
   template <class F>
   void call(TextView operation, F&& invocation);
+  Text property(TextView name, HRESULT (STDMETHODCALLTYPE _IBasePlugin::*get)(BSTR*));
 
   com::ComPtr<_IBasePlugin> object_;
   Text instance_;
