@@ -15,6 +15,7 @@
 #include "host/core/host_state.h"
 #include "infowindow/about.h"
 #include "infowindow/about_resources.h"
+#include "runtime/wide_text.h"
 
 namespace vesk::about {
 namespace {
@@ -53,8 +54,6 @@ constexpr std::array<LabelSpec, 11> Labels{{
     {L"", {280, 256, 211, 17}, Size::Small},
     {L"", {280, 272, 211, 185}, Size::Small},
 }};
-
-const wchar_t* wide(const Text& t) { return reinterpret_cast<const wchar_t*>(t.c_str()); }
 
 [[noreturn]] void refused(const char16_t* what) {
   throw Error(int32_t(HRESULT_FROM_WIN32(GetLastError() ? GetLastError() : ERROR_INVALID_WINDOW_HANDLE)),

@@ -3,6 +3,7 @@
 #include <oleauto.h>
 
 #include "contracts/com/holders.h"
+#include "runtime/wide_text.h"
 
 namespace vesk::com {
 
@@ -16,7 +17,7 @@ Text systemMessage(HRESULT hr) {
                                  nullptr, DWORD(hr), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   Text text;
   if (n && buffer) {
-    text.assign(reinterpret_cast<const char16_t*>(buffer), n);
+    text = fromWide(buffer, n);
     while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' ')) text.pop_back();
   }
   if (buffer) LocalFree(buffer);

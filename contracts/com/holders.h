@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "runtime/text.h"
+#include "runtime/wide_text.h"
 
 namespace vesk::com {
 
@@ -89,7 +90,7 @@ class Bstr {
 
 // Text of a BSTR; a null BSTR is empty text.
 inline Text toText(BSTR b) {
-  return b ? Text(reinterpret_cast<const char16_t*>(b), SysStringLen(b)) : Text();
+  return b ? fromWide(b, SysStringLen(b)) : Text();
 }
 inline Text Bstr::text() const { return toText(b_); }
 // A new BSTR for an out-parameter; the receiver frees it.

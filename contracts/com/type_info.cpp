@@ -5,6 +5,8 @@
 
 #include "contracts/com/holders.h"
 #include "contracts/vesk_contract.h"
+#include "runtime/module_path.h"
+#include "runtime/wide_text.h"
 
 namespace vesk::com {
 
@@ -20,25 +22,13 @@ std::map<GUID, ITypeInfo*, GuidLess>& cache() {
 }
 }  // namespace
 
-std::wstring thisModulePath() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&thisModulePath), &module);
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(module, path.data(), DWORD(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
 ITypeLib* veskTypeLib() {
   static ITypeLib* library = [] {
     ITypeLib* lib = nullptr;
-    if (FAILED(LoadTypeLibEx(thisModulePath().c_str(), REGKIND_NONE, &lib))) {
+    // The library rides in the module this code is linked into (exe or DLL).
+    static const char here = 0;
+    const Text module = modulePath(&here);
+    if (FAILED(LoadTypeLibEx(wide(module), REGKIND_NONE, &lib))) {
       lib = nullptr;
       if (FAILED(LoadRegTypeLib(LIBID_vesk, contract::LibraryMajor, contract::LibraryMinor, 0, &lib))) lib = nullptr;
     }

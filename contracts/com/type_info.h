@@ -18,7 +18,4 @@ ITypeLib* veskTypeLib();
 // describes the vtable), or null. Not add-ref'd; lives as long as the module.
 ITypeInfo* interfaceTypeInfo(REFIID iid);
 
-// The full path of the module (exe or DLL) that holds this code.
-std::wstring thisModulePath();
-
 }  // namespace vesk::com

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "runtime/module_path.h"
+#include "runtime/wide_text.h"
+
 namespace vesk::win32 {
 
 Text CommandArguments(const char16_t* p) {
@@ -18,26 +21,11 @@ Text CommandArguments(const char16_t* p) {
   return Text(p);
 }
 
-Text CommandArguments() { return CommandArguments(reinterpret_cast<const char16_t*>(GetCommandLineW())); }
-
-Text ExecutablePath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-    if (n < buffer.size()) return Text(reinterpret_cast<const char16_t*>(buffer.data()), n);
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
-Text ExecutableFolder() {
-  const Text path = ExecutablePath();
-  const auto cut = path.rfind(u'\\');
-  return cut == Text::npos ? Text() : path.substr(0, cut);
-}
+Text CommandArguments() { return CommandArguments(fromWide(GetCommandLineW()).c_str()); }
 
 Text fileDescription() {
-  const Text path = ExecutablePath();
-  const auto* file = reinterpret_cast<const wchar_t*>(path.c_str());
+  const Text path = modulePath();
+  const wchar_t* file = wide(path);
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(file, &ignored);
   if (size == 0) return Text();
@@ -52,7 +40,7 @@ Text fileDescription() {
   wsprintfW(query, L"\\StringFileInfo\\%04x%04x\\FileDescription", language[0], language[1]);
   const wchar_t* text = nullptr;
   if (!VerQueryValueW(block.data(), query, (void**)&text, &length) || !text) return Text();
-  Text description(reinterpret_cast<const char16_t*>(text), length);
+  Text description = fromWide(text, length);
   while (!description.empty() && description.back() == u'\0') description.pop_back();
   return description;
 }

@@ -7,10 +7,6 @@ namespace vesk::win32 {
 // and the blanks that follow it, unchanged otherwise.
 Text CommandArguments();
 Text CommandArguments(const char16_t* commandLine);
-// The full path of the program's executable, and its folder without a
-// trailing "\".
-Text ExecutablePath();
-Text ExecutableFolder();
 // The description text of the program's version block; empty without one.
 Text fileDescription();
 // True when another copy of the program already runs. The first copy keeps its

@@ -6,6 +6,8 @@
 #include "host/win32/app_facts.h"
 #include "host/win32/com/host_classes.h"
 #include "host/core/host_state.h"
+#include "runtime/module_path.h"
+#include "runtime/wide_text.h"
 
 namespace vesk::win32 {
 
@@ -13,8 +15,7 @@ void startComServer(Host& host) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   setHostState(&host);
   // Written at every start, so the entries name the copy that runs.
-  const Text exe = ExecutablePath();
-  registerHostEntries(std::wstring(exe.begin(), exe.end()));
+  registerHostEntries(wideString(modulePath()));
   serveHostClasses();
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/wide_text.h"
+
 namespace vesk::win32 {
 
 namespace {
@@ -58,8 +60,6 @@ struct Prompt {
   Text answer;
 };
 
-const wchar_t* wide(const Text& t) { return reinterpret_cast<const wchar_t*>(t.c_str()); }
-
 INT_PTR CALLBACK promptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
@@ -79,7 +79,7 @@ INT_PTR CALLBACK promptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         HWND edit = GetDlgItem(dialog, EditId);
         std::vector<wchar_t> buffer(size_t(GetWindowTextLengthW(edit)) + 1);
         int n = GetWindowTextW(edit, buffer.data(), int(buffer.size()));
-        p->answer.assign(reinterpret_cast<const char16_t*>(buffer.data()), size_t(n));
+        p->answer = fromWide(buffer.data(), size_t(n));
         EndDialog(dialog, IDOK);
         return TRUE;
       }

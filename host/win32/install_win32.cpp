@@ -7,6 +7,7 @@
 #include "contracts/com/holders.h"
 #include "host/win32/ansi_text.h"
 #include "host/win32/version_info.h"
+#include "runtime/wide_text.h"
 
 namespace vesk::win32 {
 namespace {
@@ -64,8 +65,7 @@ bool WinInstallPlatform::WriteIniEntry(const Text& section, const Text& key, con
 }
 
 int32_t WinInstallPlatform::ShowBox(const Text& text, int32_t flags, const Text& title) {
-  return MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
-                     reinterpret_cast<const wchar_t*>(title.c_str()), UINT(flags));
+  return MessageBoxW(nullptr, wide(text), wide(title), UINT(flags));
 }
 
 }  // namespace vesk::win32

@@ -14,6 +14,8 @@
 #include "host/win32/install_win32.h"
 #include "host/win32/register_component.h"
 #include "host/win32/shell_ordinals.h"
+#include "runtime/module_path.h"
+#include "runtime/wide_text.h"
 #include "infowindow/about_window.h"
 
 namespace vesk::win32 {
@@ -95,13 +97,12 @@ bool WinPlatform::GetSpecialFolder(int32_t owner, int32_t csidl, Text& path) {
 
 int32_t WinPlatform::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int32_t WinPlatform::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
-Text WinPlatform::ProgramFolder() { return ExecutableFolder(); }
+Text WinPlatform::ProgramFolder() { return moduleFolder(); }
 
 std::unique_ptr<SettingsStore> WinPlatform::CreateSettings() { return createSettings(u"settings.CSettings"); }
 
 void WinPlatform::ShowMessageBox(const Text& text, const Text& title, BoxIcon icon) {
-  MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()), reinterpret_cast<const wchar_t*>(title.c_str()),
-              MB_OK | (icon == BoxIcon::Critical ? MB_ICONERROR : 0));
+  MessageBoxW(nullptr, wide(text), wide(title), MB_OK | (icon == BoxIcon::Critical ? MB_ICONERROR : 0));
 }
 
 void WinPlatform::SetProcessPriority(uint32_t priorityClass) {

@@ -1,15 +1,18 @@
 // Where the built binaries lie side by side (vesk.exe, the fixture modules,
-// the tools and the tests themselves), with a trailing "\".
+// the tools and the tests themselves), with a trailing "\": the one place
+// every test under Wine takes it from, as a wide path, or as the ANSI path
+// that the tests driving vesk.exe from outside build on.
 #pragma once
-#include <windows.h>
-
 #include <string>
 
+#include "runtime/module_path.h"
+#include "runtime/text.h"
+#include "runtime/wide_text.h"
+
 namespace vesk::testing {
-inline std::wstring binFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring p = path;
-  return p.substr(0, p.rfind(L'\\') + 1);
-}
+inline std::wstring binFolder() { return wideString(moduleFolder()) + L"\\"; }
 }  // namespace vesk::testing
+
+namespace vesk::wine {
+inline std::string binFolder() { return toUtf8(moduleFolder()) + "\\"; }
+}  // namespace vesk::wine

@@ -28,6 +28,7 @@
 #include "contracts/com/holders.h"
 #include "contracts/com/type_info.h"
 #include "contracts/vesk_contract.h"
+#include "runtime/wide_text.h"
 
 namespace vesk {
 namespace {
@@ -41,7 +42,6 @@ void say(const Text& line) {
   fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-Text fromWide(const wchar_t* s) { return Text(reinterpret_cast<const char16_t*>(s)); }
 
 int failure(const Error& e, int code) {
   say(u"error " + decimal(e.number()) + u" " + e.description());

@@ -4,14 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-namespace vesk::wine {
+#include "tests/support/dialogs.h"
 
-std::string binFolder() {
-  char exe[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string path(exe);
-  return path.substr(0, path.rfind('\\') + 1);
-}
+namespace vesk::wine {
 
 Scratch::Scratch() {
   static int serial = 0;
@@ -175,36 +170,12 @@ std::string withoutAmpersands(std::string s) {
   return s;
 }
 
-struct Search {
-  std::string title;
-  DWORD pid;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK findDialog(HWND w, LPARAM p) {
-  auto* s = reinterpret_cast<Search*>(p);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(w, &owner);
-  if ((s->pid == 0 || owner == s->pid) && className(w) == "#32770" && IsWindowVisible(w) &&
-      windowText(w) == s->title) {
-    s->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND findDialogWindow(const std::string& title, DWORD pid) {
-  Search s{title, pid};
-  EnumWindows(findDialog, LPARAM(&s));
-  return s.found;
-}
-
 }  // namespace
 
 Dialog waitForDialog(const std::string& title, DWORD pid, DWORD ms) {
   Dialog d;
   HWND w = nullptr;
-  if (!waitUntil([&] { return (w = findDialogWindow(title, pid)) != nullptr; }, ms)) return d;
+  if (!waitUntil([&] { return (w = testing::findDialog(title.c_str(), pid)) != nullptr; }, ms)) return d;
   // A box fills its controls while it initialises: wait for its buttons.
   waitUntil([&] { return FindWindowExA(w, nullptr, "Button", nullptr) != nullptr; }, 2000);
   d.hwnd = w;
@@ -225,7 +196,7 @@ Dialog waitForDialog(const std::string& title, DWORD pid, DWORD ms) {
   return d;
 }
 
-bool dialogShown(const std::string& title, DWORD pid) { return findDialogWindow(title, pid) != nullptr; }
+bool dialogShown(const std::string& title, DWORD pid) { return testing::findDialog(title.c_str(), pid) != nullptr; }
 
 namespace {
 // The 32 x 32 pixels at the top left of a device context.

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace vesk::wine {
+#include "tests/support/bin_folder.h"
 
-// The folder that holds vesk.exe, the fixtures and this test (with "\").
-std::string binFolder();
+namespace vesk::wine {
 
 // How long a test waits for a sign from the host before it gives up.
 constexpr DWORD Patience = 20000;

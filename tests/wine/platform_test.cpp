@@ -1,6 +1,7 @@
 // The real platform under Wine: special folders, window facts, the shell's
 // answers for files it cannot open, creation by identifier.
 #include "host/win32/platform_win32.h"
+#include "tests/support/dialogs.h"
 #include "infowindow/about_window.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +56,7 @@ TEST(Platform, WindowFacts) {
   EXPECT_EQ(r.right, 3) << "a failed read leaves the rectangle alone";
 }
 
-BOOL CALLBACK anyOwnBox(HWND w, LPARAM found) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  char cls[16] = {};
-  GetClassNameA(w, cls, sizeof cls);
-  if (pid != GetCurrentProcessId() || std::string(cls) != "#32770" || !IsWindowVisible(w)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = w;
-  return FALSE;
-}
+HWND anyOwnBox() { return vesk::testing::findDialog(nullptr, GetCurrentProcessId()); }
 
 // Wine also shows a box of its own for a file it cannot open: a second
 // thread closes every box of this process until the calls are done.
@@ -78,9 +71,7 @@ TEST(Platform, ShellOpenReportsTheShellsReason) {
   std::atomic<bool> done{false};
   std::thread closer([&] {
     while (!done) {
-      HWND box = nullptr;
-      EnumWindows(anyOwnBox, LPARAM(&box));
-      if (box) PostMessageA(box, WM_COMMAND, IDOK, 0), PostMessageA(box, WM_CLOSE, 0, 0);
+      if (HWND box = anyOwnBox()) PostMessageA(box, WM_COMMAND, IDOK, 0), PostMessageA(box, WM_CLOSE, 0, 0);
       Sleep(50);
     }
   });
@@ -99,7 +90,7 @@ TEST(Platform, ShutdownDialogAsksTheSystemsQuestion) {
   std::string text;
   std::thread user([&] {
     HWND box = nullptr;
-    for (int i = 0; i < 500 && !box; ++i) EnumWindows(anyOwnBox, LPARAM(&box)), Sleep(20);
+    for (int i = 0; i < 500 && !(box = anyOwnBox()); ++i) Sleep(20);
     if (!box) return;
     char t[256] = {};
     GetDlgItemTextA(box, 0xFFFF, t, sizeof t);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "tests/support/bin_folder.h"
+
 using vesk::Text;
 using vesk::win32::RegisterComponent;
 
@@ -55,10 +57,7 @@ TEST(RegisterComponent, StatusAndExportForEachCase) {
 }
 
 TEST(RegisterComponent, ModuleWithFolderIsLoadedByItsPath) {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string path(exe);
-  path = path.substr(0, path.rfind('\\') + 1) + "regcomp_ok.dll";
+  const std::string path = vesk::wine::binFolder() + "regcomp_ok.dll";
   noted();
   EXPECT_EQ(RegisterComponent(vesk::fromUtf8(path), 1), 0);
   EXPECT_EQ(noted().substr(0, 8), "register");

@@ -4,13 +4,14 @@
 #include "contracts/vesk_contract.h"
 #include "host/win32/com/com_plugin.h"
 #include "host/win32/com/com_settings.h"
+#include "runtime/wide_text.h"
 
 namespace vesk {
 
 com::ComPtr<IUnknown> createObject(const Text& progId, REFIID iid) {
   com::clearErrorInfo();
   CLSID clsid{};
-  HRESULT hr = CLSIDFromProgID(reinterpret_cast<LPCOLESTR>(progId.c_str()), &clsid);
+  HRESULT hr = CLSIDFromProgID(wide(progId), &clsid);
   com::ComPtr<IUnknown> object;
   if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, iid, object.putVoid());
   // A factory that reports success without an object gave nothing to use.
