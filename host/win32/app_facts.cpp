@@ -9,7 +9,7 @@
 
 namespace vesk::win32 {
 
-Text CommandArguments(const char16_t* p) {
+Text commandArguments(const char16_t* p) {
   if (*p == u'"') {
     ++p;
     while (*p && *p != u'"') ++p;
@@ -21,7 +21,7 @@ Text CommandArguments(const char16_t* p) {
   return Text(p);
 }
 
-Text CommandArguments() { return CommandArguments(fromWide(GetCommandLineW()).c_str()); }
+Text commandArguments() { return commandArguments(fromWide(GetCommandLineW()).c_str()); }
 
 Text fileDescription() {
   const Text path = modulePath();
@@ -45,7 +45,7 @@ Text fileDescription() {
   return description;
 }
 
-bool AnotherCopyRuns() {
+bool anotherCopyRuns() {
   // No "Local\" prefix: the name must work on the 9x family as well.
   HANDLE mutex = CreateMutexA(nullptr, FALSE, "vesk.shell.single-instance");
   return mutex && GetLastError() == ERROR_ALREADY_EXISTS;

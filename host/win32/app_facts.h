@@ -5,11 +5,11 @@
 namespace vesk::win32 {
 // The command line's argument text: everything after the program's own name
 // and the blanks that follow it, unchanged otherwise.
-Text CommandArguments();
-Text CommandArguments(const char16_t* commandLine);
+Text commandArguments();
+Text commandArguments(const char16_t* commandLine);
 // The description text of the program's version block; empty without one.
 Text fileDescription();
 // True when another copy of the program already runs. The first copy keeps its
 // named mutex for the life of the process.
-bool AnotherCopyRuns();
+bool anotherCopyRuns();
 }  // namespace vesk::win32

@@ -60,9 +60,9 @@ void runLoop(Host& host) {
 
 [[noreturn]] void Main() {
   static WinPlatform platform;
-  const Text arguments = CommandArguments();
+  const Text arguments = commandArguments();
   serveVerbs(platform, arguments);
-  if (AnotherCopyRuns()) ExitProcess(0);
+  if (anotherCopyRuns()) ExitProcess(0);
 
   static Host host(platform);
   static MessageBoxSink boxes;

@@ -21,5 +21,5 @@ TEST(CommandArguments, TextAfterTheProgramName) {
       {"\"vesk.exe", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(toUtf8(vesk::win32::CommandArguments(fromUtf8(c.line).c_str())), c.arguments) << c.line;
+    EXPECT_EQ(toUtf8(vesk::win32::commandArguments(fromUtf8(c.line).c_str())), c.arguments) << c.line;
 }
