@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 #include "contracts/com/holders.h"
 #include "host/version.h"
@@ -251,7 +252,14 @@ TEST_F(ShellInstall, WhileTheHostRuns) {
   createMappingKey();
   HostProcess running(exe, scratch.write("settings.ini", "[a]\nmodule=probe.dll\n"), journal);
   ASSERT_TRUE(journal.waitFor("a.StartPlugin a")) << journal.dump();
-  const auto before = journal.lines();
+  // The plug-in goes on reading its settings after it journals its start:
+  // the snapshot waits until the journal stands still.
+  auto before = journal.lines();
+  waitUntil([&] {
+    Sleep(300);
+    const auto now = journal.lines();
+    return std::exchange(before, now) == now;
+  });
   {
     HostProcess installer(exe, "install", journal, true);
     answerQuestion(installer, "vesk", "No");
