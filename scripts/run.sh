@@ -7,7 +7,10 @@
 #       scripts/run.sh --client Execute '!hello world'
 #       scripts/run.sh --client GetKey vesk priority
 #       scripts/run.sh --client Execute '!quit'
+# The host shows its windows (the information window of "!about") on the
+# caller's display when DISPLAY is set, on the tree's private Xvfb otherwise.
 set -euo pipefail
+shown_on=${DISPLAY:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${VESK_BUILD:-$root/build}
 tree=$out/win32
@@ -38,9 +41,10 @@ VESK_JOURNAL=$(winepath -w "$run/journal.txt")
 echo "vesk: running the host with $run/settings.ini (every call the plug-ins get: $run/journal.txt)"
 echo "vesk: from another shell:  bash scripts/run.sh --client Execute '!hello world'"
 echo "vesk:                      bash scripts/run.sh --client Execute '!quit'"
+[ -z "$shown_on" ] || echo "vesk: windows show on display $shown_on"
 # The host's output goes to a file: Wine's desktop process inherits it and may
 # outlive the host, so the host's own end is what ends the listing.
-"$root/scripts/wine-run.sh" --tree "$tree" "$tree/bin/vesk.exe" "$(winepath -w "$run/settings.ini")" \
+VESK_DISPLAY=$shown_on "$root/scripts/wine-run.sh" --tree "$tree" "$tree/bin/vesk.exe" "$(winepath -w "$run/settings.ini")" \
   </dev/null >"$run/output.txt" 2>/dev/null &
 host=$!
 trap 'kill $host 2>/dev/null || true' INT TERM

@@ -4,6 +4,8 @@
 #   wine-run.sh --tree DIR program.exe args...   run a program
 #   wine-run.sh --tree DIR --env                 print the environment (for eval)
 #   wine-run.sh --tree DIR --stop                stop this tree's wineserver and Xvfb
+# With VESK_DISPLAY set, the program itself shows on that display; the tree's
+# wineserver and desktop process stay on the private Xvfb.
 set -euo pipefail
 [ "${1:-}" = --tree ] || { echo "usage: $0 --tree DIR program args..." >&2; exit 2; }
 tree=$(cd "$2" && pwd); shift 2
@@ -66,4 +68,5 @@ if [ "${1:-}" = --env ]; then
     "$WINEPREFIX" "$WINEDEBUG" "$WINEDLLOVERRIDES" "$DISPLAY"
   exit 0
 fi
+[ -z "${VESK_DISPLAY:-}" ] || export DISPLAY=$VESK_DISPLAY
 exec wine "$@"
