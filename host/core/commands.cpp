@@ -48,15 +48,24 @@ void Host::DispatchBang(const Text& word, const Text& arguments) {
     served = Bangs[at].Serial;
     if (!equalsNoCase(Bangs[at].Bang, word)) continue;
     found = true;
-    const Text owner = Bangs[at].Owner;
-    if (PluginEntry* entry = FindPlugin(owner)) {
+    BangEntry& registration = Bangs[at];
+    PluginEntry* entry = nullptr;
+    if (registration.ownerSerial != 0 && registration.ownerAt < Plugins.size() &&
+        Plugins[registration.ownerAt].Serial == registration.ownerSerial) {
+      entry = &Plugins[registration.ownerAt];
+    } else if ((entry = FindPlugin(registration.Owner))) {
+      registration.ownerAt = static_cast<size_t>(entry - Plugins.data());
+      registration.ownerSerial = entry->Serial;
+    }
+    if (entry) {
       // Hold our own reference: the instance may unload itself in its Bang.
       if (PluginRef plugin = entry->Plugin) plugin->Bang(delivered, arguments);
     } else if (reportingMissingOwner_ == 0) {
       // The report is a log line, and may meet a "!log" registration whose
       // owner is missing too: report nothing more until it has been served.
+      const Text line = u"!log There is no module loaded with the name " + registration.Owner;
       NestingLevel reporting(reportingMissingOwner_);
-      Execute(u"!log There is no module loaded with the name " + owner);
+      Execute(line);
     }
   }
   if (!found && equalsNoCase(word, u"!log")) LogBuffer.push_back(arguments);

@@ -112,6 +112,12 @@ struct BangEntry {
   Text Bang;
   Text Owner;
   uint64_t Serial = 0;
+  // Where the owner's entry stood in Plugins when the dispatcher last found
+  // it, trusted only while the entry there still has that serial: entries are
+  // only appended or taken out, never renamed, and serials are never reused,
+  // so an entry still in its place is still the first of that name.
+  size_t ownerAt = 0;
+  uint64_t ownerSerial = 0;  // 0: not found yet
 };
 
 // A colour name the host knows, lower-cased, with its system-colour index.

@@ -87,6 +87,34 @@ TEST_F(CommandTest, OwnersAreFoundByTheFirstInstanceOfTheirName) {
   EXPECT_EQ(take(), (Journal{"Dup.Bang !x|"}));
 }
 
+// A delivery goes straight to the entry its owner had last time only while
+// that entry is still in its place; any change of the table finds it anew.
+TEST_F(CommandTest, OwnersAreFoundAgainWhenTheTableChanged) {
+  add("log");
+  reg("log", "!log");
+  add("a");
+  add("b");
+  add("c");
+  reg("c", "!x");
+  reg("b", "!x");
+  reg("late", "!x");
+  take();
+  run("!x 1");
+  EXPECT_EQ(take(), (Journal{"c.Bang !x|1", "b.Bang !x|1",
+                             "log.Bang !log|There is no module loaded with the name late"}));
+  host.UnloadPlugin(u"a");  // b and c move down a place
+  add("Late");
+  take();
+  run("!x 2");
+  EXPECT_EQ(take(), (Journal{"c.Bang !x|2", "b.Bang !x|2", "Late.Bang !x|2"}));
+  host.UnloadPlugin(u"b");  // its registration goes with it; c moves to where b stood
+  add("B");
+  reg("b", "!x");
+  take();
+  run("!x 3");
+  EXPECT_EQ(take(), (Journal{"c.Bang !x|3", "Late.Bang !x|3", "B.Bang !x|3"}));
+}
+
 TEST_F(CommandTest, MissingOwnerIsReportedPerRegistration) {
   add("log");
   reg("log", "!log");
