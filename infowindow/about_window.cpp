@@ -128,7 +128,6 @@ class AboutWindowObject final : public AboutControls {
   com::Brush pictureBrush_;
   std::array<com::Font, 3> fonts_;
   com::Icon bigIcon_, smallIcon_;
-  std::optional<POINT> leftDown_;
   bool waiting_ = false;
   bool focusTree_ = false;
 };
@@ -389,7 +388,6 @@ LRESULT AboutWindowObject::windowMessage(HWND hwnd, UINT message, WPARAM wParam,
       hwnd_ = tree_ = ok_ = settings_ = variables_ = vesk_ = nullptr;
       labels_.fill(nullptr);
       items_.clear();
-      leftDown_.reset();
       waiting_ = false;
       break;
     case WM_NCDESTROY: {
@@ -463,7 +461,12 @@ void showAbout() {
   if (!theObject) theObject = new AboutWindowObject();  // lives as long as the process
   AboutWindowObject& window = *theObject;
   if (!window.loaded()) {
-    window.create();
+    try {
+      window.create();
+    } catch (...) {
+      window.unload();  // a window without all its controls is not kept
+      throw;
+    }
     try {
       window.form().Load();
     } catch (...) {
