@@ -33,9 +33,9 @@ Real mod(Real x, Real y) {
 // equations have always computed it (NaN for |x| < 1, as the square root gives).
 Real arcsec(Real x) { return Atan(x / Sqrt(x * x - 1)) + (sgn(x) - 1) * 2 * quarterPi(); }
 
-// The formulas compute in Real, one rounding to a double per operation and
-// the trigonometric arguments reduced first, so that every build gives the
-// same values for them.
+// The formulas compute in Real, one rounding to a double per operation, with
+// the trigonometric arguments reduced first: the builds differ at most in the
+// last bits of the C run-times' elementary functions.
 const Row kRows[] = {
     {u"abs(", [](Real x, Real) -> Real { return std::fabs(x.v); }, Angle::None},
     {u"atn(", [](Real x, Real) { return Atan(x); }, Angle::Result},

@@ -20,7 +20,8 @@ int32_t intRemainder(int32_t dividend, int32_t divisor);
 // with a finite exponent that is not a whole number; everything else follows
 // IEEE pow (0 to a negative power is an infinity, overflow an infinity). The
 // special operands are decided here, not by the C run-time, so every build
-// gives the same values.
+// gives the same values for them; the others come from the C run-time's pow,
+// whose last bits may differ between builds.
 double power(double base, double exponent);
 
 // The one pseudo-random generator of the process; never seeded from the clock,

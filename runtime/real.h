@@ -1,27 +1,29 @@
-// Double-precision arithmetic that is the same in every build. i686 code
-// keeps intermediates in the x87's 80-bit registers, with a wider exponent and
-// significand than a double: there 1e200 * 1e200 stays finite and a
-// cancellation comes out more precise than the formula's doubles would give.
-// `Real` rounds the result of every operation to a double, so the product
-// computes the formulas as written, in double precision, as the native build
-// does (where the rounding costs nothing).
+// Double-precision arithmetic, computed as the formulas are written. Every
+// build rounds each operation to a double: x86-64 computes in SSE2 registers,
+// and the Windows build is compiled for SSE2 too (cmake/mingw-i686.cmake). On
+// the x87 unit intermediates would keep an extended precision and exponent, so
+// 1e200 * 1e200 would stay finite and some products would be rounded twice,
+// one bit off. So +, -, *, / and the square root give the same bits in every
+// build. The other elementary functions come from each build's C run-time,
+// whose last bits may differ; tests/numerics/same_digits.cpp states by how
+// much. The trigonometric arguments are reduced here first (trigonometry.cpp),
+// so the run-times see only arguments where they are accurate.
 #pragma once
 #include <cmath>
 
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+#error "32-bit x86 code that computes must be built with -msse2 -mfpmath=sse (cmake/mingw-i686.cmake)"
+#endif
+
 namespace vesk {
 
-#if defined(__i386__) && !defined(__SSE2_MATH__)
-inline double Rounded(double v) {
-  volatile double stored = v;  // a store to memory rounds significand and exponent
-  return stored;
-}
-#else
+// A result as a double. Every build computes in doubles, so this is the value
+// itself; it marks the places where the formulas depend on that.
 constexpr double Rounded(double v) { return v; }
-#endif
 
 struct Real {
   double v;
-  Real(double value) : v(Rounded(value)) {}  // NOLINT: numbers mix freely in the formulas
+  Real(double value) : v(value) {}  // NOLINT: numbers mix freely in the formulas
 };
 
 inline Real operator+(Real a, Real b) { return a.v + b.v; }
@@ -30,7 +32,7 @@ inline Real operator*(Real a, Real b) { return a.v * b.v; }
 inline Real operator/(Real a, Real b) { return a.v / b.v; }
 inline Real operator-(Real a) { return -a.v; }
 
-// The elementary functions of the C run-time, their results rounded.
+// The elementary functions of the C run-time.
 inline Real Sqrt(Real x) { return std::sqrt(x.v); }
 inline Real Exp(Real x) { return std::exp(x.v); }
 inline Real Log(Real x) { return std::log(x.v); }
