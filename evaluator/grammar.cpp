@@ -51,7 +51,7 @@ double Evaluator::EvaluateSum(TextView text) {
   PieceStack::Level pieces(*pieces_);
   const size_t end = SplitAtOperators(text, u'+', u'-');
   double sum = 0;
-  for (size_t i = pieces.base; i < end; ++i) sum = Rounded(sum + EvaluateTerm((*pieces_)[i]));
+  for (size_t i = pieces.base; i < end; ++i) sum += EvaluateTerm((*pieces_)[i]);
   return sum;
 }
 
@@ -106,9 +106,9 @@ double Evaluator::EvaluateTerm(TextView text) {
     char16_t op = 0;
     for (size_t i = pieces.base; i < end; ++i) {
       double v = EvaluateFactor((*pieces_)[i], op);
-      if (op == u'+') accumulator = Rounded(accumulator + v);
-      else if (op == u'*') accumulator = Rounded(accumulator * v);
-      else if (op == u'/') accumulator = Rounded(accumulator / v);
+      if (op == u'+') accumulator += v;
+      else if (op == u'*') accumulator *= v;
+      else if (op == u'/') accumulator /= v;
     }
     return accumulator;
   } catch (const std::exception&) {  // a run-time failure no inner guard took
@@ -144,7 +144,7 @@ double Evaluator::EvaluateFactor(TextView text, char16_t& op) {
     double exponent = EvaluateOperand(rest);
     if (opChar == u'^') {
       try {
-        v = Rounded(power(base, exponent));
+        v = power(base, exponent);
       } catch (const std::exception&) {
         ErrorCode = 16;
         return 0;

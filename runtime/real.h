@@ -17,10 +17,6 @@
 
 namespace vesk {
 
-// A result as a double. Every build computes in doubles, so this is the value
-// itself; it marks the places where the formulas depend on that.
-constexpr double Rounded(double v) { return v; }
-
 struct Real {
   double v;
   Real(double value) : v(value) {}  // NOLINT: numbers mix freely in the formulas

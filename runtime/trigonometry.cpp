@@ -97,7 +97,7 @@ Reduced ReduceLarge(double x) {
   if (top >= 0) {
     uint64_t leading = 0;
     for (int b = top; b > top - 64; --b) leading = (leading << 1) | bit(b);
-    rest = std::ldexp(Rounded(static_cast<double>(MultiplyHigh(leading, HalfPi64))), top - point - 62);
+    rest = std::ldexp(static_cast<double>(MultiplyHigh(leading, HalfPi64)), top - point - 62);
   }
   if (negative) rest = -rest;
   if (x < 0) {
@@ -113,9 +113,8 @@ bool Reduce(double x, Reduced& out) {
     out = ReduceLarge(x);
     return true;
   }
-  double k = std::nearbyint(Rounded(x * TwoOverPi));
-  double rest = Rounded(Rounded(Rounded(x - Rounded(k * HalfPi1)) - Rounded(k * HalfPi2)) -
-                        Rounded(k * HalfPi3));
+  double k = std::nearbyint(x * TwoOverPi);
+  double rest = x - k * HalfPi1 - k * HalfPi2 - k * HalfPi3;
   out = {rest, static_cast<int>(static_cast<int64_t>(k) & 3)};
   return true;
 }

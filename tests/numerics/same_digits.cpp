@@ -65,7 +65,7 @@ std::string Number(Random& r) {
     digits += '.';
     for (int i = 0; i < decimals; ++i) digits += char('0' + r.below(10));
   }
-  return r.below(6) == 0 ? "(-" + digits + ")" : digits;
+  return r.below(6) == 0 ? std::string("(-").append(digits).append(")") : digits;
 }
 
 std::string Arithmetic(Random& r, int depth) {
@@ -78,7 +78,7 @@ std::string Arithmetic(Random& r, int depth) {
     const std::string function = whole[r.below(5)];
     return function + Arithmetic(r, depth - 1) + ")";
   }
-  if (pick == 5) return "(" + Arithmetic(r, depth - 1) + ")";
+  if (pick == 5) return std::string("(").append(Arithmetic(r, depth - 1)).append(")");
   const char ops[] = "+-*/";
   const std::string left = Arithmetic(r, depth - 1);
   const char op = ops[r.below(4)];
