@@ -5,12 +5,12 @@
 #pragma once
 #include <windows.h>
 
-#include <cstring>
+#include <cwchar>
 
 namespace vesk::testing {
 
 struct DialogSearch {
-  const char* title;
+  const wchar_t* title;
   DWORD pid;
   HWND found = nullptr;
 };
@@ -20,23 +20,23 @@ inline BOOL CALLBACK matchDialog(HWND w, LPARAM p) {
   DWORD owner = 0;
   GetWindowThreadProcessId(w, &owner);
   if (s->pid != 0 && owner != s->pid) return TRUE;
-  char cls[16] = {}, text[1024] = {};
-  GetClassNameA(w, cls, sizeof cls);
-  if (std::strcmp(cls, "#32770") != 0 || !IsWindowVisible(w)) return TRUE;
-  GetWindowTextA(w, text, sizeof text);
-  if (s->title && std::strcmp(text, s->title) != 0) return TRUE;
+  wchar_t cls[16] = {}, text[1024] = {};
+  GetClassNameW(w, cls, 16);
+  if (std::wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(w)) return TRUE;
+  GetWindowTextW(w, text, 1024);
+  if (s->title && std::wcscmp(text, s->title) != 0) return TRUE;
   s->found = w;
   return FALSE;
 }
 
-inline HWND findDialog(const char* title, DWORD pid) {
+inline HWND findDialog(const wchar_t* title, DWORD pid) {
   DialogSearch s{title, pid};
   EnumWindows(matchDialog, LPARAM(&s));
   return s.found;
 }
 
 // Looks every 10 ms until the dialog shows or `ms` pass; null then.
-inline HWND waitForDialogWindow(const char* title, DWORD pid, DWORD ms) {
+inline HWND waitForDialogWindow(const wchar_t* title, DWORD pid, DWORD ms) {
   const DWORD start = GetTickCount();
   for (;;) {
     if (HWND w = findDialog(title, pid)) return w;

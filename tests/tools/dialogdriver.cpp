@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dialogs.h"
+
 namespace {
 
 void say(const std::wstring& key, const std::wstring& value) {
@@ -51,20 +53,6 @@ std::wstring withoutAmpersand(const std::wstring& s) {
   return out;
 }
 
-struct Search {
-  std::wstring title;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK lookAt(HWND w, LPARAM p) {
-  auto* s = reinterpret_cast<Search*>(p);
-  if (className(w) == L"#32770" && IsWindowVisible(w) && textOf(w) == s->title) {
-    s->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 std::vector<HWND> children(HWND dialog) {
   std::vector<HWND> out;
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
@@ -78,7 +66,7 @@ int wmain(int argc, wchar_t** argv) {
     say(L"usage", L"dialogdriver <title> [--timeout <ms>] [--type <answer>] [--press <button>]");
     return 4;
   }
-  Search search{argv[1]};
+  const std::wstring title = argv[1];
   DWORD timeout = 10000;
   const wchar_t* answer = nullptr;
   const wchar_t* press = nullptr;
@@ -89,13 +77,9 @@ int wmain(int argc, wchar_t** argv) {
     else if (option == L"--press") press = argv[i + 1];
     else return 4;
   }
-  const DWORD start = GetTickCount();
-  while (EnumWindows(lookAt, reinterpret_cast<LPARAM>(&search)), !search.found) {
-    if (GetTickCount() - start > timeout) return 1;
-    Sleep(50);
-  }
-  const HWND dialog = search.found;
-  say(L"title", search.title);
+  const HWND dialog = vesk::testing::waitForDialogWindow(title.c_str(), 0, timeout);
+  if (!dialog) return 1;
+  say(L"title", title);
   // Texts first, then buttons, then the edit field, whatever the child order.
   HWND edit = nullptr;
   std::vector<std::wstring> texts;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/wide_text.h"
 #include "tests/support/dialogs.h"
 
 namespace vesk::wine {
@@ -175,7 +176,7 @@ std::string withoutAmpersands(std::string s) {
 Dialog waitForDialog(const std::string& title, DWORD pid, DWORD ms) {
   Dialog d;
   HWND w = nullptr;
-  if (!waitUntil([&] { return (w = testing::findDialog(title.c_str(), pid)) != nullptr; }, ms)) return d;
+  if (!waitUntil([&] { return (w = testing::findDialog(wideString(fromUtf8(title)).c_str(), pid)) != nullptr; }, ms)) return d;
   // A box fills its controls while it initialises: wait for its buttons.
   waitUntil([&] { return FindWindowExA(w, nullptr, "Button", nullptr) != nullptr; }, 2000);
   d.hwnd = w;
@@ -196,7 +197,7 @@ Dialog waitForDialog(const std::string& title, DWORD pid, DWORD ms) {
   return d;
 }
 
-bool dialogShown(const std::string& title, DWORD pid) { return testing::findDialog(title.c_str(), pid) != nullptr; }
+bool dialogShown(const std::string& title, DWORD pid) { return testing::findDialog(wideString(fromUtf8(title)).c_str(), pid) != nullptr; }
 
 namespace {
 // The 32 x 32 pixels at the top left of a device context.
