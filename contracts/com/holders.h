@@ -1,6 +1,7 @@
-// Owners of COM and registry resources: every early exit releases what was
-// taken. Nothing outside this header frees a BSTR, a SAFEARRAY, a VARIANT, an
-// interface pointer or a registry key by hand.
+// Owners of COM, registry and graphics resources: every early exit releases
+// what was taken. Nothing outside this header frees a BSTR, a SAFEARRAY, a
+// VARIANT, an interface pointer, a registry key, a device context or a GDI
+// object by hand.
 #pragma once
 #include <windows.h>
 #include <ole2.h>
@@ -185,6 +186,8 @@ class Handle {
   }
   H get() const { return h_; }
   explicit operator bool() const { return h_ != nullptr; }
+  // Hands the handle to an owner that lets it go itself.
+  H release() { return std::exchange(h_, nullptr); }
 
  private:
   H h_ = nullptr;
@@ -195,5 +198,39 @@ using Font = Handle<HFONT, &DeleteObject>;
 using Bitmap = Handle<HBITMAP, &DeleteObject>;
 using Brush = Handle<HBRUSH, &DeleteObject>;
 using Icon = Handle<HICON, &DestroyIcon>;
+using Region = Handle<HRGN, &DeleteObject>;
+using MemoryDc = Handle<HDC, &DeleteDC>;  // CreateCompatibleDC
+
+// A window's device context (GetDC), released with ReleaseDC.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  ~WindowDc() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  HDC get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// An object selected into a device context; the one it replaced is selected
+// back at the end.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(dc ? SelectObject(dc, object) : nullptr) {}
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  ~Selection() {
+    if (old_ && old_ != HGDI_ERROR) SelectObject(dc_, old_);
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
 
 }  // namespace vesk::com

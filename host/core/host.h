@@ -96,6 +96,15 @@ class Platform {
   // Makes `exe` the Windows shell and tells the user how it went (the
   // registry, system.ini and boxes of the real system behind InstallShell).
   virtual void InstallShell(const Text& name, const Text& exe) = 0;
+
+  // Window effects, acting once on the window and keeping nothing.
+  // MakeTransparent: pixels of colour `color` become transparent.
+  virtual void MakeTransparent(int32_t hwnd, int32_t color) = 0;
+  // PaintSkin: paints the bitmap file `bmp` as a nine-slice skin with the
+  // bands ctop, cbottom, cleft, cright; false (nothing painted) when the file
+  // gives no bitmap.
+  virtual bool PaintSkin(int32_t hwnd, const Text& bmp, int32_t ctop, int32_t cbottom, int32_t cleft,
+                         int32_t cright) = 0;
 };
 
 // One loaded plug-in instance. `Serial` identifies the entry for walks that
@@ -178,6 +187,9 @@ class Host {
   Text Version();
   void SetDesktop(int32_t hwnd);
   int32_t GetDesktop();
+
+  // The skin of CServer.stretch; a file that gives no bitmap is logged.
+  void stretch(int32_t hwnd, const Text& bmp, int32_t ctop, int32_t cbottom, int32_t cleft, int32_t cright);
 
   // Variables and colour names.
   Text ExpandVariables(const Text& text);

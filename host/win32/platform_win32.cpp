@@ -17,6 +17,7 @@
 #include "runtime/module_path.h"
 #include "runtime/wide_text.h"
 #include "infowindow/about_window.h"
+#include "host/win32/window_effects.h"
 
 namespace vesk::win32 {
 
@@ -115,6 +116,13 @@ void WinPlatform::EndProcess() { ExitProcess(0); }
 void WinPlatform::InstallShell(const Text& name, const Text& exe) {
   WinInstallPlatform installation;
   vesk::InstallShell(installation, name, exe);
+}
+
+void WinPlatform::MakeTransparent(int32_t hwnd, int32_t color) { transparant(toHwnd(hwnd), COLORREF(color)); }
+
+bool WinPlatform::PaintSkin(int32_t hwnd, const Text& bmp, int32_t ctop, int32_t cbottom, int32_t cleft,
+                            int32_t cright) {
+  return stretch(toHwnd(hwnd), bmp, ctop, cbottom, cleft, cright);
 }
 
 }  // namespace vesk::win32

@@ -25,6 +25,9 @@ class WinPlatform : public Platform {
   void SetProcessPriority(uint32_t priorityClass) override;
   [[noreturn]] void EndProcess() override;
   void InstallShell(const Text& name, const Text& exe) override;
+  void MakeTransparent(int32_t hwnd, int32_t color) override;
+  bool PaintSkin(int32_t hwnd, const Text& bmp, int32_t ctop, int32_t cbottom, int32_t cleft,
+                 int32_t cright) override;
 };
 
 }  // namespace vesk::win32

@@ -2,6 +2,7 @@
 // map, scriptable plug-ins that record every call, and a platform that records
 // what the host asked of Windows.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -137,6 +138,7 @@ class FakePlatform : public Platform {
   // returns 0 makes `registrableSettings` the class.
   std::function<std::unique_ptr<SettingsStore>()> settingsClass, registrableSettings;
   int32_t settingsFailure = errors::CantCreateObject;
+  std::vector<Text> bitmaps;                   // files that give a bitmap
 
   PluginRef CreatePlugin(const Text& progId) override {
     journal_.push_back("Create " + toUtf8(progId));
@@ -211,6 +213,16 @@ class FakePlatform : public Platform {
   }
   void InstallShell(const Text& name, const Text& exe) override {
     journal_.push_back("InstallShell " + toUtf8(name) + "|" + toUtf8(exe));
+  }
+  void MakeTransparent(int32_t hwnd, int32_t color) override {
+    journal_.push_back("MakeTransparent " + std::to_string(hwnd) + " " + std::to_string(color));
+  }
+  bool PaintSkin(int32_t hwnd, const Text& bmp, int32_t t, int32_t b, int32_t l, int32_t r) override {
+    const bool found = std::find(bitmaps.begin(), bitmaps.end(), bmp) != bitmaps.end();
+    journal_.push_back("PaintSkin " + std::to_string(hwnd) + " " + toUtf8(bmp) + " " + std::to_string(t) + " " +
+                       std::to_string(b) + " " + std::to_string(l) + " " + std::to_string(r) +
+                       (found ? "" : " (no bitmap)"));
+    return found;
   }
 
  private:

@@ -3,7 +3,6 @@
 #include "contracts/com/arrays.h"
 #include "contracts/com/errors.h"
 #include "contracts/com/holders.h"
-#include "host/core/not_built.h"
 #include "host/win32/com/com_plugin.h"
 #include "host/win32/com/com_settings.h"
 #include "host/core/host_state.h"
@@ -125,12 +124,15 @@ STDMETHODIMP CServer::evalBool(BSTR* what, VARIANT_BOOL* result) {
   return comEdge([&] { deref(result) = hostState().evalBool(textAt(what)) ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
-STDMETHODIMP CServer::transparant(LONG*, LONG*) {
-  return comEdge([&] { notBuilt(u"transparant"); });
+STDMETHODIMP CServer::transparant(LONG* hwnd, LONG* color) {
+  return comEdge([&] { hostState().platform().MakeTransparent(int32_t(deref(hwnd)), int32_t(deref(color))); });
 }
 
-STDMETHODIMP CServer::stretch(LONG*, BSTR*, LONG*, LONG*, LONG*, LONG*) {
-  return comEdge([&] { notBuilt(u"stretch"); });
+STDMETHODIMP CServer::stretch(LONG* hwnd, BSTR* bmp, LONG* ctop, LONG* cbottom, LONG* cleft, LONG* cright) {
+  return comEdge([&] {
+    hostState().stretch(int32_t(deref(hwnd)), textAt(bmp), int32_t(deref(ctop)), int32_t(deref(cbottom)),
+                        int32_t(deref(cleft)), int32_t(deref(cright)));
+  });
 }
 
 STDMETHODIMP CServer::LoadedPlugins(SAFEARRAY** result) {
