@@ -164,32 +164,43 @@ TEST_F(CServerTest, LateBoundGetKeyExReachesTheSameOperation) {
 
 TEST_F(CServerTest, FailuresReachTheCallerWithNumberAndDescription) {
   store.failNumber = 70;
+  // A log plug-in that refuses the line of a skin whose file gives no bitmap.
+  auto log = std::make_shared<fakes::FakePlugin>("log", journal);
+  host.Plugins.push_back({u"log", log, 0, host.nextSerial()});
+  host.RegisterBang(u"log", u"!log");
+  log->onBang = [](const Text&, const Text&) { throw Error(1002, u"log refused", u"log"); };
+  Bstr s(u"vesk"), k(u"priority"), bmp(u"missing.bmp");
+  LONG hwnd = 0, band = 1;
+  auto byRef = [](LONG* value) {
+    VARIANT v;
+    v.vt = VT_BYREF | VT_I4;
+    v.plVal = value;
+    return v;
+  };
+  VARIANT file;
+  file.vt = VT_BYREF | VT_BSTR;
+  file.pbstrVal = bmp.inout();
   const struct {
     const char* what;
     DISPID id;
+    std::vector<VARIANT> args;
     int32_t number;
     const char16_t* description;
-  } cases[] = {{"settings module failure", 0x60030003, 70, u"settings failure"},
-               {"operation not built", 0x6003000A, errors::NotImplemented, u"transparant is not available in this build"}};
-  Bstr s(u"vesk"), k(u"priority");
+  } cases[] = {{"settings module failure", 0x60030003, {text(s), text(k)}, 70, u"settings failure"},
+               {"plug-in failure", 0x6003000C, {byRef(&hwnd), file, byRef(&band), byRef(&band), byRef(&band), byRef(&band)},
+                1002, u"log refused"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Variant result;
     EXCEPINFO info{};
-    VARIANT a = text(s), b = text(k);
-    LONG hwnd = 0, color = 0;
-    VARIANT h, col;
-    h.vt = col.vt = VT_BYREF | VT_I4;
-    h.plVal = &hwnd;
-    col.plVal = &color;
-    std::vector<VARIANT> args = c.id == 0x60030003 ? std::vector<VARIANT>{a, b} : std::vector<VARIANT>{h, col};
-    ASSERT_EQ(invoke(c.id, args, result.get(), &info), DISP_E_EXCEPTION);
+    ASSERT_EQ(invoke(c.id, c.args, result.get(), &info), DISP_E_EXCEPTION);
     EXPECT_EQ(info.scode, com::hresultFromNumber(c.number));
     EXPECT_EQ(com::toText(info.bstrDescription), c.description);
     SysFreeString(info.bstrDescription);
     SysFreeString(info.bstrSource);
     SysFreeString(info.bstrHelpFile);
   }
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "log.Bang !log|Error: file missing.bmp wasn't found"), 1);
   // Early-bound: the HRESULT and the error info, read back as the same Error.
   Bstr out;
   const HRESULT hr = server->GetKey(s.get(), k.get(), out.put());

@@ -3,6 +3,7 @@
 // way vesk.exe serves it), and dialogdriver answering a message box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,7 +124,7 @@ TEST_F(VeskClient, CallsTheHostFromAnotherProcess) {
       {L"LoadedPlugins", 0, {"0=nothing", "1="}},
       {L"Execute \"!setkey clock format mm\"", 0, {}},
       {L"GetRawKey clock format", 0, {"mm"}},
-      {L"transparant 1 2", 1, {"error 445 transparant is not available in this build"}},
+      {L"transparant 1 2", 0, {}},
       {L"Nonsense", 3, {"unknown operation Nonsense"}},
       {L"GetKey vesk", 3, {"usage: veskclient GetKey with 2 argument(s)"}},
   };
@@ -133,6 +134,7 @@ TEST_F(VeskClient, CallsTheHostFromAnotherProcess) {
     EXPECT_EQ(out.code, c.code);
     EXPECT_EQ(out.lines, c.lines);
   }
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "MakeTransparent 1 2"), 1) << "by reference, read once";
   store.failNumber = 70;
   const Outcome failed = run(L"veskclient.exe", L"GetKey vesk priority");
   EXPECT_EQ(failed.code, 1u);
