@@ -22,6 +22,7 @@ class Evaluator::Brackets {
     // The "(" still open form a stack linked through their own entries.
     int32_t open = -1;
     for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] > u')') continue;
       if (text[i] == u'(') {
         closing[i] = static_cast<int16_t>(open);
         open = static_cast<int32_t>(i);

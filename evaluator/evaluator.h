@@ -69,12 +69,11 @@ class Evaluator {
  private:
   Text StripSpaces(Text text);
   double EvaluateSum(TextView text);
-  // Pushes the pieces onto `pieces_` and returns where they begin.
-  size_t SplitAtOperators(TextView text, char16_t op1, char16_t op2);
-  double EvaluateTerm(TextView text);
+  // Pushes the terms and their factors onto `pieces_` and returns where they end.
+  size_t SplitAtOperators(TextView text);
+  double EvaluateTerm(size_t first, size_t end);
   double EvaluateFactor(TextView text, char16_t& op);
   double ParseNumber(TextView& rest);
-  int FindOperator(TextView text, char16_t op1, char16_t op2, int start);
   TextView ExtractBracket(TextView& rest);
   TextView SplitFunctionCall(TextView& rest, TextView& argument);
   double EvaluateFunction(TextView name, TextView argument);
@@ -88,7 +87,7 @@ class Evaluator {
 
   // The pieces of every sum and term under way, each level's above those of
   // the level that called it. It lives on the stack of Result and takes the
-  // heap only for texts of more than 512 pieces under way at once.
+  // heap only for texts of more than 1024 pieces under way at once.
   class PieceStack;
   PieceStack* pieces_ = nullptr;
   class Brackets;

@@ -4,6 +4,7 @@
 // negative number is NaN, the logarithm of 0 is -infinity, a division by zero
 // is an infinity, all without a code.
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <iterator>
 
@@ -70,6 +71,26 @@ constexpr FunctionRow FunctionTable[] = {
     {u"ZERO", [](Real) -> Real { return 0.0; }},
 };
 static_assert(std::size(FunctionTable) == 43);
+
+// The rows by the first letter of their names. The names differ, so the row
+// found among those of its letter is the first of the table that matches.
+struct LetterIndex {
+  uint8_t start[27];  // rows of letter L: rows[start[L - 'A']] to rows[start[L - 'A' + 1]]
+  uint8_t rows[std::size(FunctionTable)];
+};
+constexpr LetterIndex MakeLetterIndex() {
+  LetterIndex index{};
+  uint8_t k = 0;
+  for (int letter = 0; letter < 26; ++letter) {
+    index.start[letter] = k;
+    for (uint8_t row = 0; row < std::size(FunctionTable); ++row)
+      if (FunctionTable[row].name[0] == u'A' + letter) index.rows[k++] = row;
+  }
+  index.start[26] = k;
+  return index;
+}
+constexpr LetterIndex RowsByLetter = MakeLetterIndex();
+static_assert(RowsByLetter.start[26] == std::size(FunctionTable), "every name begins with a letter A to Z");
 }  // namespace
 
 // The argument is evaluated before the name is looked at, and the function
@@ -78,8 +99,13 @@ double Evaluator::EvaluateFunction(TextView name, TextView argument) {
   if (ErrorCode != 0) return 0;
   try {
     double x = EvaluateSum(argument);
-    for (const FunctionRow& row : FunctionTable)
-      if (name.size() == row.name.size() && name[0] == row.name[0] && name == row.name) return row.value(x).v;
+    if (!name.empty() && name[0] >= u'A' && name[0] <= u'Z') {
+      const int letter = name[0] - u'A';
+      for (int k = RowsByLetter.start[letter]; k < RowsByLetter.start[letter + 1]; ++k) {
+        const FunctionRow& row = FunctionTable[RowsByLetter.rows[k]];
+        if (name == row.name) return row.value(x).v;
+      }
+    }
     ErrorCode = 2;
     return 0;
   } catch (const std::exception&) {  // a run-time failure of the call

@@ -49,62 +49,77 @@ double DecimalValue(std::string_view digits) {
 double Evaluator::EvaluateSum(TextView text) {
   NestingLevel level(Nesting);  // the sum levels under way, for the nesting bound
   PieceStack::Level pieces(*pieces_);
-  const size_t end = SplitAtOperators(text, u'+', u'-');
+  const size_t end = SplitAtOperators(text);
   double sum = 0;
-  for (size_t i = pieces.base; i < end; ++i) sum += EvaluateTerm((*pieces_)[i]);
+  for (size_t i = pieces.base; i < end;) {
+    const size_t factors = pieces_->count(i);
+    sum += EvaluateTerm(i + 1, i + 1 + factors);
+    i += 1 + factors;
+  }
   return sum;
 }
 
-// Every piece after the first begins with the operator it was cut at. Returns
-// where the pieces end.
-size_t Evaluator::SplitAtOperators(TextView text, char16_t op1, char16_t op2) {
-  TextView rest = text;
-  for (int p; (p = FindOperator(rest, op1, op2, 1)) != 0;) {
-    pieces_->push(rest.substr(0, p - 1));
-    rest.remove_prefix(p - 1);
+// One search at bracket depth 0 cuts the text into its terms at "+" and "-"
+// and each term into its factors at "*" and "/", as cutting the text and then
+// each term would: a term's depth-0 characters are the text's, so neither
+// search sees anything the other does not. Every piece after the first of its
+// kind begins with the operator it was cut at, and an operator that stands
+// first in what is left is no cut. A ")" that closes nothing sets code 8 and
+// ends the search (and then no term runs); a "(" that nothing closes hides the
+// rest of the text. On the stack each term is a count of its factors followed
+// by the factors; returns where the last ends.
+size_t Evaluator::SplitAtOperators(TextView text) {
+  const char16_t* s = text.data();
+  const size_t n = text.size();
+  size_t termStart = 0, factorStart = 0;
+  size_t term = pieces_->size();
+  pieces_->pushCount();
+  auto cutFactor = [&](size_t at) {
+    pieces_->push(TextView(s + factorStart, at - factorStart));
+    factorStart = at;
+  };
+  auto endTerm = [&](size_t at) {
+    cutFactor(at);
+    pieces_->setCount(term, pieces_->size() - term - 1);
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t c = s[i];
+    if (c > u'/') continue;  // digits, letters and "," lie above every sign looked at
+    if (c == u'+' || c == u'-') {
+      if (i > termStart) {
+        endTerm(i);
+        term = pieces_->size();
+        pieces_->pushCount();
+        termStart = i;
+      }
+    } else if (c == u'*' || c == u'/') {
+      if (i > factorStart) cutFactor(i);
+    } else if (c == u'(') {
+      const int32_t close = brackets_->closing(text, i);  // nothing inside counts
+      if (close < 0) break;
+      i = static_cast<size_t>(close);
+    } else if (c == u')') {
+      ErrorCode = 8;
+      break;
+    }
   }
-  pieces_->push(rest);
+  endTerm(n);
   return pieces_->size();
 }
 
-// Position (from 1) of the first operator at depth 0 after the first
-// character, or 0. A ")" that closes nothing sets code 8 and ends the search.
-int Evaluator::FindOperator(TextView text, char16_t op1, char16_t op2, int start) {
-  // Digits, letters and "," lie above every sign the search looks at.
-  const char16_t highest = std::max({op1, op2, u'(', u')'});
-  const int size = static_cast<int>(text.size());
-  for (int i = start; i <= size; ++i) {
-    char16_t c = text[i - 1];
-    if (c > highest) continue;
-    if (c == op1 || c == op2) {
-      if (i > 1) return i;
-    } else if (c == u'(') {
-      // Nothing inside counts; a "(" left open hides the rest of the text.
-      int close = brackets_->closing(text, i - 1);
-      if (close < 0) return 0;
-      i = close + 1;
-    } else if (c == u')') {
-      ErrorCode = 8;
-      return 0;
-    }
-  }
-  return 0;
-}
-
 // term = factor { ("*" | "/") factor }: the accumulator starts at 0 and each
-// factor's operator applies its value ("*3" alone is 0 * 3).
-double Evaluator::EvaluateTerm(TextView text) {
+// factor's operator applies its value ("*3" alone is 0 * 3). The factors are
+// the pieces from `first` to `end`.
+double Evaluator::EvaluateTerm(size_t first, size_t end) {
   if (ErrorCode != 0) return 0;
   if (Nesting > MaxNesting + 1) {  // the whole text is level 1
     ErrorCode = 16;
     return 0;
   }
   try {
-    PieceStack::Level pieces(*pieces_);
-    const size_t end = SplitAtOperators(text, u'*', u'/');
     double accumulator = 0;
     char16_t op = 0;
-    for (size_t i = pieces.base; i < end; ++i) {
+    for (size_t i = first; i < end; ++i) {
       double v = EvaluateFactor((*pieces_)[i], op);
       if (op == u'+') accumulator += v;
       else if (op == u'*') accumulator *= v;

@@ -1,6 +1,6 @@
-// The one stack that the split levels of an evaluation share: a level pushes
-// its pieces, reads them by index while deeper levels push and pop above
-// them, and pops back to where it began.
+// The one stack that the sum levels of an evaluation share: a level pushes
+// its terms and their factors, reads them by index while deeper levels push
+// and pop above them, and pops back to where it began.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -23,6 +23,10 @@ class Evaluator::PieceStack {
     data_[size_++] = {piece.data(), piece.size()};
   }
   void popTo(size_t size) { size_ = size; }
+  // An entry that counts the pieces after it (a term's factors).
+  void pushCount() { push(TextView()); }
+  void setCount(size_t at, size_t count) { data_[at].size = count; }
+  size_t count(size_t at) const { return data_[at].size; }
 
   // Pops back to the size at construction however the level ends.
   struct Level {
@@ -33,7 +37,7 @@ class Evaluator::PieceStack {
   };
 
  private:
-  static constexpr size_t LocalPieces = 512;
+  static constexpr size_t LocalPieces = 1024;
   // Trivial, so that the local pieces cost nothing until they are written.
   struct Piece {
     const char16_t* data;
