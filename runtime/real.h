@@ -1,6 +1,6 @@
 // Double-precision arithmetic, computed as the formulas are written. Every
 // build rounds each operation to a double: x86-64 computes in SSE2 registers,
-// and the Windows build is compiled for SSE2 too (cmake/mingw-i686.cmake). On
+// and the Windows build is compiled for SSE2 too (CMakeLists.txt). On
 // the x87 unit intermediates would keep an extended precision and exponent, so
 // 1e200 * 1e200 would stay finite and some products would be rounded twice,
 // one bit off. So +, -, *, / and the square root give the same bits in every
@@ -12,7 +12,7 @@
 #include <cmath>
 
 #if defined(__i386__) && !defined(__SSE2_MATH__)
-#error "32-bit x86 code that computes must be built with -msse2 -mfpmath=sse (cmake/mingw-i686.cmake)"
+#error "32-bit x86 code that computes must be built with -msse2 -mfpmath=sse (CMakeLists.txt)"
 #endif
 
 namespace vesk {

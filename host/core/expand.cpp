@@ -180,7 +180,7 @@ class WorkingText {
         continue;
       }
       const std::pair<uint32_t, uint32_t> key = std::minmax(signs_[sign], signs_[sign + 1]);
-      auto [it, added] = originOf.emplace(key, uint32_t(origins_.size()));
+      auto [it, added] = originOf.emplace(key, uint32_t(origins_.size() + 1));
       if (added) origins_.push_back({nameId, key.first, key.second});
       found.push_back({open, sign, it->second});
       open = NextDollar(text_, close + 1);
@@ -214,7 +214,7 @@ class WorkingText {
   }
 
  private:
-  static constexpr uint32_t Argument = 0;  // the origin of the argument's own signs
+  static constexpr uint32_t Argument = 0;  // the origin of the argument's own signs; origin n is origins_[n - 1]
 
   // Each origin: the name whose value was inserted, and the origins of the
   // two signs of the reference it replaced.
@@ -226,15 +226,16 @@ class WorkingText {
   bool cameFrom(uint32_t origin, uint32_t name) {
     // Origins form a graph without cycles in which most have one parent; a
     // walk marks what it has seen so shared ones are visited once.
+    if (origin == Argument) return false;
     ++walk_;
-    seen_.resize(origins_.size(), 0);
+    seen_.resize(origins_.size() + 1, 0);
     pending_.assign(1, origin);
     while (!pending_.empty()) {
       const uint32_t at = pending_.back();
       pending_.pop_back();
       if (at == Argument || seen_[at] == walk_) continue;
       seen_[at] = walk_;
-      const Origin& o = origins_[at];
+      const Origin& o = origins_[at - 1];
       if (o.name == name) return true;
       pending_.push_back(o.left);
       if (o.right != o.left) pending_.push_back(o.right);
@@ -244,7 +245,7 @@ class WorkingText {
 
   Text text_;
   std::vector<uint32_t> signs_;                         // origin of each "$", in text order
-  std::vector<Origin> origins_{{UINT32_MAX, 0, 0}};     // origin 0: the argument
+  std::vector<Origin> origins_;
   std::unordered_map<Text, uint32_t> nameIds_;
   std::vector<uint32_t> seen_, pending_;
   uint32_t walk_ = 0;
