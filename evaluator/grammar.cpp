@@ -42,6 +42,20 @@ double DecimalValue(std::string_view digits) {
   return value;
 }
 
+// A number text ("," for the point) read correctly rounded: as ASCII with "."
+// on the stack, unless the number is long.
+[[gnu::noinline]] double DigitsValue(TextView number) {
+  char local[64];
+  std::string longer;
+  char* ascii = local;
+  if (number.size() > sizeof local) {
+    longer.resize(number.size());
+    ascii = longer.data();
+  }
+  for (size_t i = 0; i < number.size(); ++i) ascii[i] = number[i] == u',' ? '.' : static_cast<char>(number[i]);
+  return DecimalValue(std::string_view(ascii, number.size()));
+}
+
 }  // namespace
 
 // sum = term { ("+" | "-") term }; the whole text is cut before any term runs,
@@ -214,16 +228,7 @@ double Evaluator::ParseNumber(TextView& rest) {
                                            48828125, 244140625, 1220703125, 6103515625, 30517578125};
   if (digits <= 15 && m % FivePowers[fraction] == 0)
     return static_cast<double>(m / FivePowers[fraction]) / static_cast<double>(int64_t{1} << fraction);
-  // Otherwise the digits as ASCII with "." for the ",", on the stack unless the number is long.
-  char local[64];
-  std::string longer;
-  char* ascii = local;
-  if (count > sizeof local) {
-    longer.resize(count);
-    ascii = longer.data();
-  }
-  for (size_t i = 0; i < count; ++i) ascii[i] = number[i] == u',' ? '.' : static_cast<char>(number[i]);
-  return DecimalValue(std::string_view(ascii, count));
+  return DigitsValue(number);
 }
 
 // Takes "(...)" off the front of the text and returns what it encloses. A "("
