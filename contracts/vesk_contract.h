@@ -41,6 +41,10 @@ inline constexpr const wchar_t* ProgIdCServer = L"vesk.CServer";
 inline constexpr const wchar_t* ProgIdIBasePlugin = L"vesk.IBasePlugin";
 inline constexpr const wchar_t* ProgIdISettings = L"vesk.ISettings";
 
+// The mutex the running shell holds (no "Local\" prefix: 9x knows none);
+// other programs may open it to learn whether a shell runs.
+inline constexpr const char* SingleInstanceMutex = "vesk.shell.single-instance";
+
 constexpr REGISTER_FUNCTIONS RegisterServer = REGISTER_FUNCTIONS_DllRegisterServer;
 constexpr REGISTER_FUNCTIONS UnregisterServer = REGISTER_FUNCTIONS_DllUnRegisterServer;
 

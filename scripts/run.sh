@@ -29,6 +29,22 @@ else
     { cat "$out/run-build.log"; exit 1; }
 fi
 
+# One shell per Wine prefix: a copy started while another runs would end at
+# once, so say so instead and leave the running one alone.
+check=$out/run-check.txt
+status=0
+timeout 30 "$root/scripts/wine-run.sh" --tree "$tree" "$tree/bin/veskclient.exe" Version \
+  </dev/null >"$check" 2>/dev/null || status=$?
+if [ "$status" = 0 ]; then
+  echo "vesk: another copy of the host already runs here (version $(tr -d '\r' <"$check")); it stays."
+  echo "vesk: end it first with:  bash scripts/run.sh --client Execute '!quit'"
+  exit 1
+elif ! grep -q "no vesk host is running" "$check"; then
+  echo "vesk: another copy of the host holds this Wine prefix but does not answer ($(tr -d '\r' <"$check"))."
+  echo "vesk: end it, or stop this tree's Wine:  bash scripts/wine-run.sh --tree $tree --stop"
+  exit 1
+fi
+
 run=$tree/run
 mkdir -p "$run"
 cp "$root/tests/fixtures/example/settings.ini" "$run/settings.ini"

@@ -51,8 +51,8 @@ bool registerClass(const ClassRegistration& e) {
   const std::wstring key = L"CLSID\\" + clsid;
   return inEveryRoot([&](HKEY root) {
     bool ok = setValue(root, key, nullptr, e.className);
-    if (e.localServer) {
-      ok = ok && setValue(root, key + L"\\LocalServer32", nullptr, e.serverPath);
+    if (e.serverPath.empty()) {
+      SHDeleteKeyW(root, (key + L"\\LocalServer32").c_str());
     } else {
       ok = ok && setValue(root, key + L"\\InprocServer32", nullptr, e.serverPath) &&
            setValue(root, key + L"\\InprocServer32", L"ThreadingModel", L"Apartment");

@@ -13,8 +13,11 @@ struct ClassRegistration {
   const CLSID* clsid;
   std::wstring progId;      // "<library>.<class>"
   std::wstring className;   // the key's default value
-  std::wstring serverPath;  // the module that serves the class
-  bool localServer = false; // LocalServer32 (an exe) or InprocServer32 (a DLL)
+  // The DLL that serves the class (InprocServer32); empty for a class that
+  // only a running program serves (CoRegisterClassObject). Such a class gets
+  // no server command line, and one left by an earlier registration is
+  // removed: COM then never starts a program for it.
+  std::wstring serverPath;
   const GUID* typeLib = nullptr;
   std::wstring version;     // the library version as "major.minor" (with typeLib)
 };

@@ -53,6 +53,11 @@ void serveVerbs(Platform& platform, const Text& arguments) {
   } else if (verb == u"uninstall") {
     tryStep([&] { platform.InstallShell(u"explorer", u"explorer.exe"); });
     platform.EndProcess();
+  } else if (verb == u"-embedding" || verb == u"/embedding" || verb == u"-automation" || verb == u"/automation") {
+    // Started by COM for a client while no shell ran (a class entry left by
+    // an earlier registration): ending here keeps it from running a second,
+    // hidden shell that takes the single-instance lock from the real one.
+    platform.EndProcess();
   }
 }
 

@@ -13,8 +13,10 @@ Text versionNumbers();
 
 // "version" shows the version box and goes on; "install" makes the program
 // folder's vesk.exe the shell, "uninstall" the standard shell again, and both
-// then end the process. The whole argument text is compared, lower-cased,
-// neither trimmed nor split.
+// then end the process. A start by COM ("-Embedding", "/Automation", either
+// sign) ends the process too: only the copy that Windows or a user started is
+// the shell. The whole argument text is compared, lower-cased, neither trimmed
+// nor split.
 void serveVerbs(Platform& platform, const Text& arguments);
 
 // What Main keeps from one cycle to the next, and the two halves of a cycle.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "contracts/vesk_contract.h"
 #include "runtime/module_path.h"
 #include "runtime/wide_text.h"
 
@@ -46,8 +47,7 @@ Text fileDescription() {
 }
 
 bool anotherCopyRuns() {
-  // No "Local\" prefix: the name must work on the 9x family as well.
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, "vesk.shell.single-instance");
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, contract::SingleInstanceMutex);
   return mutex && GetLastError() == ERROR_ALREADY_EXISTS;
 }
 

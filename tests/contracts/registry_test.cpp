@@ -27,6 +27,12 @@ std::wstring value(HKEY root, const std::wstring& path, const wchar_t* name = nu
 
 TEST(Registration, HostEntriesReachCom) {
   const std::wstring exe = binFolder() + L"vesk.exe";  // as vesk.exe writes them for itself
+  // A server command line left by an earlier registration goes.
+  const std::wstring stale = L"Software\\Classes\\CLSID\\" + com::guidText(CLSID_CServer) + L"\\LocalServer32";
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    com::RegKey key;
+    RegCreateKeyExW(root, stale.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr);
+  }
   ASSERT_TRUE(registerHostEntries(exe));
   using com::guidText;
   const std::wstring lib = L"TypeLib\\" + guidText(LIBID_vesk) + L"\\1.5";
@@ -39,7 +45,8 @@ TEST(Registration, HostEntriesReachCom) {
   } entries[] = {
       {lib, nullptr, L"vesk shell"},
       {lib + L"\\0\\win32", nullptr, exe},
-      {L"CLSID\\" + guidText(CLSID_CServer) + L"\\LocalServer32", nullptr, L"\"" + exe + L"\""},
+      // No server command line: COM never starts a host of its own for a client.
+      {L"CLSID\\" + guidText(CLSID_CServer) + L"\\LocalServer32", nullptr, L"<no key>"},
       {L"CLSID\\" + guidText(CLSID_CServer) + L"\\ProgID", nullptr, L"vesk.CServer"},
       {L"CLSID\\" + guidText(CLSID_CServer) + L"\\TypeLib", nullptr, guidText(LIBID_vesk)},
       {L"vesk.CServer\\CLSID", nullptr, guidText(CLSID_CServer)},

@@ -72,6 +72,12 @@ TEST_F(CycleTest, VerbsAreTheWholeArgumentTextInAnyCase) {
       {"INSTALL", {install, "EndProcess"}, true},
       {"UnInstall", {uninstall, "EndProcess"}, true},
       {"install now", {}, false},
+      // Starts by COM end at once, before they could take the shell's place.
+      {"-Embedding", {"EndProcess"}, true},
+      {"/Embedding", {"EndProcess"}, true},
+      {"-Automation", {"EndProcess"}, true},
+      {"/AUTOMATION", {"EndProcess"}, true},
+      {"-Embedding x", {}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -92,13 +92,17 @@ class VeskClient : public ::testing::Test {
     setHostState(&host);
     registerHostEntries(binFolder() + L"vesk.exe");  // what vesk.exe itself writes
     ASSERT_EQ(serveHostClasses(), S_OK);
+    shell = CreateMutexA(nullptr, FALSE, contract::SingleInstanceMutex);  // and holds
   }
   void TearDown() override {
+    if (shell) CloseHandle(shell);
     host.Plugins.clear();
     revokeHostClasses();
     setHostState(nullptr);
     CoUninitialize();
   }
+
+  HANDLE shell = nullptr;
 
   fakes::Journal journal;
   fakes::FakePlatform platform{journal};
@@ -139,6 +143,13 @@ TEST_F(VeskClient, CallsTheHostFromAnotherProcess) {
   const Outcome failed = run(L"veskclient.exe", L"GetKey vesk priority");
   EXPECT_EQ(failed.code, 1u);
   EXPECT_EQ(failed.lines, std::vector<std::string>{"error 70 settings failure"}) << "number and description cross";
+}
+
+// With no shell running, veskclient says so (COM starts no host for it).
+TEST(VeskClientAlone, NoHostIsRunning) {
+  const Outcome out = run(L"veskclient.exe", L"Version");
+  EXPECT_EQ(out.code, 2u);
+  EXPECT_EQ(out.lines, std::vector<std::string>{"no vesk host is running"});
 }
 
 TEST(DialogDriver, ReadsAndAnswersAMessageBox) {

@@ -18,8 +18,10 @@
 //   the plug-in array: "<index>=<PluginName>", "<index>=nothing" for empty
 //   every by-reference text the host changed: "<parameter>=<new text>"
 //   a failure: "error <number> <description>"; exit code 1
-// Exit codes: 0 success, 1 the operation failed, 2 vesk.CServer could not be
-// created, 3 usage (unknown operation, wrong number of arguments).
+//   no shell holds the single-instance mutex: "no vesk host is running"
+// Exit codes: 0 success, 1 the operation failed, 2 no host is running or
+// vesk.CServer could not be created, 3 usage (unknown operation, wrong number
+// of arguments).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -161,6 +163,16 @@ int run(int argc, wchar_t** argv) {
       a.vt = VT_BSTR;
       a.bstrVal = texts[size_t(p)].get();
     }
+  }
+
+  // Only a running shell serves vesk.CServer; COM starts none for a client.
+  if (HANDLE shell = OpenMutexA(SYNCHRONIZE, FALSE, contract::SingleInstanceMutex)) {
+    CloseHandle(shell);
+  } else {
+    say(u"no vesk host is running");
+    info->ReleaseFuncDesc(fd);
+    for (UINT n = 0; n < named; ++n) SysFreeString(names[n]);
+    return 2;
   }
 
   CLSID clsid{};

@@ -186,4 +186,32 @@ TEST(SingleInstance, SecondCopyEndsSilently) {
   EXPECT_TRUE(first.waitExit());
 }
 
+// Only the shell that Windows or a user starts is the host. A client that
+// creates vesk.CServer while none runs gets no host of its own from COM, and a
+// start by COM ("-Embedding") ends at once without running a cycle or taking
+// the single-instance lock; the shell started next is the host.
+TEST(SingleInstance, ComStartsNoHostOfItsOwn) {
+  Scratch scratch;
+  Journal journal(scratch.path() + "\\journal.txt");
+  for (const char* byCom : {"-Embedding", "/Automation"}) {
+    HostProcess started(binFolder() + "vesk.exe", byCom, journal);
+    ASSERT_TRUE(started.waitExit()) << byCom;
+    EXPECT_EQ(started.exitCode(), 0u) << byCom;
+  }
+  EXPECT_TRUE(journal.lines().empty()) << journal.dump();
+  {
+    Client client;
+    EXPECT_FALSE(client) << "no host runs";
+  }
+  HANDLE lock = OpenMutexA(SYNCHRONIZE, FALSE, "vesk.shell.single-instance");
+  EXPECT_EQ(lock, nullptr) << "and none was started for the client";
+  if (lock) CloseHandle(lock);
+  HostProcess shell(binFolder() + "vesk.exe", scratch.write("settings.ini", "[a]\nmodule=probe.dll\n"), journal);
+  ASSERT_TRUE(journal.waitFor("a.StartPlugin a")) << journal.dump();
+  Client client;
+  ASSERT_TRUE(client);
+  EXPECT_EQ(client.Execute("!quit"), S_OK);
+  EXPECT_TRUE(shell.waitExit());
+}
+
 }  // namespace

@@ -42,8 +42,9 @@ bool registerHostEntries(const std::wstring& exePath) {
                     {&IID__IBasePlugin, L"_IBasePlugin"},
                     {&IID__ISettings, L"_ISettings"}};
   for (const auto& i : interfaces) ok = com::registerInterface(*i.iid, i.name, marshaling, version) && ok;
-  // A path with blanks must reach the service control manager as one word.
-  const std::wstring server = L"\"" + exePath + L"\"";
+  // The classes name no server: only the running shell serves them. Were COM
+  // to start vesk.exe for a client while no shell runs, that would be a
+  // second, hidden host in the way of the real one.
   const struct {
     const CLSID* clsid;
     const wchar_t* progId;
@@ -52,7 +53,7 @@ bool registerHostEntries(const std::wstring& exePath) {
                  {&CLSID_IBasePlugin, contract::ProgIdIBasePlugin, L"IBasePlugin"},
                  {&CLSID_CServer, contract::ProgIdCServer, L"CServer"}};
   for (const auto& c : classes)
-    ok = com::registerClass({c.clsid, c.progId, c.name, server, true, &LIBID_vesk, version}) && ok;
+    ok = com::registerClass({c.clsid, c.progId, c.name, L"", &LIBID_vesk, version}) && ok;
   return ok;
 }
 
