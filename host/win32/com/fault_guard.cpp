@@ -15,8 +15,10 @@ struct GuardState {
   LONG caught;       // 12: set by the first exception the guard takes
   DWORD code;        // 16
   DWORD address;     // 20
+  DWORD sseControl;  // 24: MXCSR at entry (the build computes with SSE2)
 };
-static_assert(offsetof(GuardState, fpuControl) == 8 && offsetof(GuardState, caught) == 12);
+static_assert(offsetof(GuardState, fpuControl) == 8 && offsetof(GuardState, caught) == 12 &&
+              offsetof(GuardState, sseControl) == 24);
 
 // The record linked onto FS:[0], followed by what the handler needs.
 struct GuardFrame {
@@ -71,7 +73,7 @@ EXCEPTION_DISPOSITION __cdecl vesk_guard_handler(EXCEPTION_RECORD* record, void*
 // keeps, links its frame record onto FS:[0], notes where to resume, and calls
 // thunk(invocation). Both ways out unlink the record and restore the
 // registers; the resumption point also clears the x87 unit (a crashed call may
-// leave values on its stack) and reloads its control word.
+// leave values on its stack) and reloads its control word and MXCSR.
 //
 // vesk_guard_unwind(frame): RtlUnwind to `frame`, which runs the unwind
 // handlers of every record beneath it and leaves `frame` first on the chain.
@@ -93,6 +95,7 @@ __asm__(
     "  movl %esp, 0(%eax)\n"
     "  movl %ebp, 4(%eax)\n"
     "  fnstcw 8(%eax)\n"
+    "  stmxcsr 24(%eax)\n"
     "  pushl 12(%ebp)\n"
     "  call *8(%ebp)\n"
     "  addl $4, %esp\n"
@@ -103,6 +106,7 @@ __asm__(
     "  fninit\n"
     "  movl 16(%ebp), %eax\n"
     "  fldcw 8(%eax)\n"
+    "  ldmxcsr 24(%eax)\n"
     "  movl $0x8000FFFF, %eax\n"
     "1:\n"
     "  movl (%esp), %ecx\n"

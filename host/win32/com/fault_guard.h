@@ -7,7 +7,8 @@
 // duration. The handler sees a hardware exception only after every handler
 // of the called code declined it, unwinds the frames beneath it (RtlUnwind,
 // so their own unwind handlers run) and resumes at a fixed point of the
-// guarded routine with its saved stack, registers and floating-point control.
+// guarded routine with its saved stack, registers and floating-point control
+// (x87 control word and MXCSR).
 #pragma once
 #include <windows.h>
 
