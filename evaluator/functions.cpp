@@ -103,7 +103,10 @@ double Evaluator::EvaluateFunction(TextView name, TextView argument) {
       const int letter = name[0] - u'A';
       for (int k = RowsByLetter.start[letter]; k < RowsByLetter.start[letter + 1]; ++k) {
         const FunctionRow& row = FunctionTable[RowsByLetter.rows[k]];
-        if (name == row.name) return row.value(x).v;
+        if (name.size() != row.name.size()) continue;
+        size_t i = 1;  // the first letters are equal
+        while (i < name.size() && name[i] == row.name[i]) ++i;
+        if (i == name.size()) return row.value(x).v;
       }
     }
     ErrorCode = 2;

@@ -42,6 +42,15 @@ double DecimalValue(std::string_view digits) {
   return value;
 }
 
+// Digits with at most one ",", short enough to be read without the heap.
+inline bool IsPlainNumber(TextView text) {
+  if (text.empty() || !IsDigit(text[0]) || text.size() > 64) return false;
+  int commas = 0;
+  for (size_t i = 1; i < text.size(); ++i)
+    if (text[i] == u',' ? ++commas > 1 : !IsDigit(text[i])) return false;
+  return true;
+}
+
 // A number text ("," for the point) read correctly rounded: as ASCII with "."
 // on the stack, unless the number is long.
 [[gnu::noinline]] double DigitsValue(TextView number) {
@@ -61,6 +70,14 @@ double DecimalValue(std::string_view digits) {
 // sum = term { ("+" | "-") term }; the whole text is cut before any term runs,
 // so a ")" that closes nothing skips every term.
 double Evaluator::EvaluateSum(TextView text) {
+  // A sum that is one number ("SIN(0,5)", "(2)") is that number: one term of
+  // one factor adds it to 0 twice, which changes no digit number. Not when
+  // the level would pass the nesting bound or a code is set (the term would
+  // give 0), nor for a number too long to read in place.
+  if (IsPlainNumber(text) && ErrorCode == 0 && Nesting <= MaxNesting) {
+    TextView rest = text;
+    return ParseNumber(rest);
+  }
   NestingLevel level(Nesting);  // the sum levels under way, for the nesting bound
   PieceStack::Level pieces(*pieces_);
   const size_t end = SplitAtOperators(text);
@@ -246,8 +263,9 @@ TextView Evaluator::ExtractBracket(TextView& rest) {
 
 // The name is whatever stands before the first "("; no "(" at all is code 2.
 TextView Evaluator::SplitFunctionCall(TextView& rest, TextView& argument) {
-  size_t open = rest.find(u'(');
-  if (open == TextView::npos) {
+  size_t open = 0;
+  while (open < rest.size() && rest[open] != u'(') ++open;
+  if (open == rest.size()) {
     ErrorCode = 2;
     return {};
   }
