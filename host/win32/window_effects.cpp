@@ -70,6 +70,9 @@ bool stretch(HWND window, const Text& bmp, int32_t ctop, int32_t cbottom, int32_
   com::Bitmap bitmap(static_cast<HBITMAP>(
       LoadImageA(GetModuleHandleA(nullptr), toAnsi(bmp).c_str(), IMAGE_BITMAP, 0, 0, LoadFromFileAsSection)));
   if (!bitmap) return false;
+  // The device context of no window is the whole screen's: a caller without
+  // a window gets nothing painted, not a skin across the desktop.
+  if (!window) return true;
   com::WindowDc dc(window);
   com::MemoryDc memory(CreateCompatibleDC(dc.get()));
   com::Selection selected(memory.get(), bitmap.get());

@@ -89,8 +89,19 @@ using LayeredWindows = Windows;
 using Regions = Windows;
 using Skins = Windows;
 
+// The host's calls of SetLayeredWindowAttributes, as the probe's spy saw
+// them since `from` lines of the journal.
+std::vector<std::string> layeredCalls(const Journal& journal, size_t from) {
+  std::vector<std::string> calls;
+  const auto lines = journal.lines();
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind("spy.SetLayeredWindowAttributes ", 0) == 0) calls.push_back(lines[i].substr(31));
+  return calls;
+}
+std::string handle(HWND window) { return std::to_string(reinterpret_cast<INT_PTR>(window)); }
+
 TEST_F(LayeredWindows, TheKeyComesWithTheLayeredStyleOnWhateverStylesWereThere) {
-  start(withWindows({"plain", "styled"}));
+  start(withWindows({"plain", "styled"}, "spy=1\n"));
   HWND plain = windowOf(journal, "plain"), styled = windowOf(journal, "styled");
   ASSERT_TRUE(plain && styled) << journal.dump();
   ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as styled"))) << journal.dump();
@@ -98,8 +109,15 @@ TEST_F(LayeredWindows, TheKeyComesWithTheLayeredStyleOnWhateverStylesWereThere) 
   SetWindowLongA(styled, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
   ASSERT_EQ(GetWindowLongA(styled, GWL_EXSTYLE), WS_EX_TOOLWINDOW);
 
+  const size_t before = journal.lines().size();
   EXPECT_EQ(transparant(plain, Magenta), S_OK);
   EXPECT_EQ(transparant(styled, Green), S_OK);
+  // The alpha call only where an extended style was there before; Wine keeps
+  // no trace of it once the key call follows, so the spy shows it.
+  EXPECT_EQ(layeredCalls(journal, before),
+            (std::vector<std::string>{handle(plain) + " ff00ff 0 1", handle(styled) + " 000000 255 2",
+                                      handle(styled) + " 00ff00 0 1"}))
+      << journal.dump();
   const struct {
     HWND window;
     LONG style;
@@ -115,7 +133,10 @@ TEST_F(LayeredWindows, TheKeyComesWithTheLayeredStyleOnWhateverStylesWereThere) 
     EXPECT_EQ(flags, DWORD(LWA_COLORKEY));  // the key call comes last and sets only the key
   }
   // Again on a window that is layered already: a new key, the style kept.
+  const size_t again = journal.lines().size();
   EXPECT_EQ(transparant(plain, 0x123456), S_OK);
+  EXPECT_EQ(layeredCalls(journal, again),
+            (std::vector<std::string>{handle(plain) + " 000000 255 2", handle(plain) + " 123456 0 1"}));
   COLORREF key = 0;
   DWORD flags = 0;
   ASSERT_TRUE(GetLayeredWindowAttributes(plain, &key, nullptr, &flags));
