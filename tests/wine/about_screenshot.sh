@@ -17,7 +17,13 @@ client() { run "$tree/bin/veskclient.exe" "$@" >/dev/null; }
 printf '[vesk]\npriority=normal\n[a]\nmodule=probe.dll\n' >"$out/settings.ini"
 run "$tree/bin/vesk.exe" "$(winepath -w "$out/settings.ini")" >/dev/null &
 host=$!
-trap 'client Execute "!quit" || true; wait $host 2>/dev/null || true' EXIT
+# Only a running host is asked to quit: a client's call with no host running
+# would have COM start one.
+finish() {
+  if kill -0 "$host" 2>/dev/null; then client Execute '!quit' || true; fi
+  wait "$host" 2>/dev/null || true
+}
+trap finish EXIT
 for _ in $(seq 100); do client Version && break; sleep 0.2; done
 
 import -window root "$out/before.png"
