@@ -27,9 +27,7 @@ trap finish EXIT
 for _ in $(seq 100); do client Version && break; sleep 0.2; done
 
 import -window root "$out/before.png"
-answer=$(run "$tree/bin/veskclient.exe" Execute '!about' || true)
-# Without transparant loading stops at its second step: nothing to look at.
-case $answer in *"error 445"*) echo "skipped: $answer"; exit 77 ;; esac
+client Execute '!about'
 # The window is up when the display knows a 580 x 502 window named "vesk".
 shown=
 for _ in $(seq 100); do

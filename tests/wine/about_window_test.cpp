@@ -106,12 +106,7 @@ pluginname=clock
   }
   // "!about" from another process; the window once it shows.
   HWND open() {
-    Client client;
-    EXCEPINFO failure{};
-    const HRESULT hr = client ? client.call(L"Execute", {text("!about")}, nullptr, &failure) : E_FAIL;
-    seeThroughMissing = hr == DISP_E_EXCEPTION && failure.scode == HRESULT(0x800A01BD);  // 445
-    SysFreeString(failure.bstrSource), SysFreeString(failure.bstrDescription), SysFreeString(failure.bstrHelpFile);
-    if (!seeThroughMissing) EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(send("!about"), S_OK);
     HWND w = nullptr;
     waitUntil([&] { return (w = find()) != nullptr && IsWindowVisible(w); });
     return w;
@@ -254,16 +249,12 @@ pluginname=clock
   }
 
   HWND about = nullptr;
-  // Loading stops at its second step where the host cannot make a colour of
-  // a window see-through yet.
-  bool seeThroughMissing = false;
 };
 
-#define OPEN_ABOUT()                                                                      \
-  do {                                                                                    \
-    about = open();                                                                       \
-    if (seeThroughMissing) GTEST_SKIP() << "transparant is not available in this build"; \
-    ASSERT_TRUE(about) << journal.dump();                                                 \
+#define OPEN_ABOUT()                      \
+  do {                                    \
+    about = open();                       \
+    ASSERT_TRUE(about) << journal.dump(); \
   } while (0)
 
 const std::vector<std::string> LoadedTree = {
@@ -519,7 +510,6 @@ TEST_F(AboutWindow, AFailureWhileLoadingReachesTheCallerAndKeepsWhatWasLoaded) {
   EXCEPINFO failure{};
   EXPECT_EQ(client.call(L"Execute", {text("!about")}, nullptr, &failure), DISP_E_EXCEPTION);
   SysFreeString(failure.bstrSource), SysFreeString(failure.bstrDescription), SysFreeString(failure.bstrHelpFile);
-  if (failure.scode == HRESULT(0x800A01BD)) GTEST_SKIP() << "transparant is not available in this build";
   EXPECT_EQ(failure.scode, HRESULT(0x800A03E9)) << "the settings module's error 1001";
   ASSERT_TRUE(waitUntil([&] { return (about = find()) != nullptr; }));
   EXPECT_EQ(nodes(), LoadedTree) << "the tree was built before";
@@ -534,8 +524,7 @@ TEST_F(AboutWindow, AFailureWhileLoadingReachesTheCallerAndKeepsWhatWasLoaded) {
 
 TEST_F(AboutWindow, KeysReachTheWindowWhileABoxWaits) {
   startWith();
-  about = open();  // with or without its content: the keys are the window's
-  ASSERT_TRUE(about) << journal.dump();
+  OPEN_ABOUT();
   // The next cycle finds no module and shows its box; the window, which
   // belongs to the process, stays open behind it.
   scratch.write("settings.ini", "");
