@@ -522,6 +522,26 @@ TEST_F(AboutWindow, AFailureWhileLoadingReachesTheCallerAndKeepsWhatWasLoaded) {
   quitAndWait();
 }
 
+TEST_F(AboutWindow, AFailingPluginEndsTheHandlerNotTheHost) {
+  startWith(std::string(Settings) + R"(
+[x]
+module=probe.dll
+pluginname=shaky
+copyright=never shown
+crash=Copyright
+)");
+  ASSERT_TRUE(journal.waitFor("x.StartPlugin x")) << journal.dump();
+  OPEN_ABOUT();
+  click(node({"vesk", "Loaded plugins", "shaky"}));
+  EXPECT_TRUE(waitUntil([&] { return windowText(item(InfoId)) == "shaky"; }, 5000)) << "set before the failure";
+  EXPECT_TRUE(journal.waitFor("x.Copyright"));
+  EXPECT_EQ(windowText(item(InfoId + 1)), "");
+  EXPECT_EQ(page(), (std::vector<int>{DescId})) << "the handler ended before the page";
+  EXPECT_TRUE(clickShows(node({"vesk", "Virtual variables"}), {VariablesId})) << "the window goes on";
+  EXPECT_EQ(Client().Version(), "1.20") << "and so does the host";
+  quitAndWait();
+}
+
 TEST_F(AboutWindow, KeysReachTheWindowWhileABoxWaits) {
   startWith();
   OPEN_ABOUT();
