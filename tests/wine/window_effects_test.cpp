@@ -8,26 +8,18 @@
 
 #include "contracts/com/holders.h"
 #include "runtime/error.h"
+#include "tests/support/kept_pixels.h"
 
 using namespace vesk;
 
 namespace {
-
-LRESULT CALLBACK keepPixels(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_PAINT) {
-    ValidateRect(window, nullptr);
-    return 0;
-  }
-  if (message == WM_ERASEBKGND) return 1;
-  return DefWindowProcW(window, message, w, l);
-}
 
 // A visible popup that never paints itself, destroyed at the end.
 class Window {
  public:
   Window(int width, int height, DWORD exStyle = 0) {
     WNDCLASSW wc{};
-    wc.lpfnWndProc = keepPixels;
+    wc.lpfnWndProc = vesk::testing::keepPixels;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"vesk.effects.test";
     RegisterClassW(&wc);
