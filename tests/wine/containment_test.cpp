@@ -8,29 +8,6 @@ namespace {
 
 using Containment = HostRun;
 
-// A failed call's HRESULT and the description its error info carries.
-struct Failure {
-  HRESULT hr = S_OK;
-  HRESULT scode = S_OK;
-  std::string description;
-};
-
-Failure failureOf(Client& client, const wchar_t* operation, std::vector<VARIANT> args) {
-  Failure f;
-  EXCEPINFO info{};
-  VARIANT result;
-  VariantInit(&result);
-  f.hr = client.call(operation, std::move(args), &result, &info);
-  if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
-  f.scode = info.scode;
-  f.description = narrow(info.bstrDescription);
-  SysFreeString(info.bstrSource);
-  SysFreeString(info.bstrDescription);
-  SysFreeString(info.bstrHelpFile);
-  VariantClear(&result);
-  return f;
-}
-
 constexpr HRESULT AccessViolation = HRESULT(0xC0000005);
 
 // Texts without "!" go to the shell as one path. Past the ANSI path limit the
@@ -88,7 +65,7 @@ module=probe.dll
 
   Client client;
   ASSERT_TRUE(client);
-  Failure bang = failureOf(client, L"Execute", {text("!fine;!boom;!log not reached")});
+  Failure bang = client.failure(L"Execute", {text("!fine;!boom;!log not reached")});
   EXPECT_EQ(bang.hr, DISP_E_EXCEPTION);
   EXPECT_EQ(bang.scode, AccessViolation);
   EXPECT_EQ(bang.description.find("Plug-in instance b crashed in Bang (exception C0000005 at "), 0u)
@@ -100,7 +77,7 @@ module=probe.dll
   EXPECT_TRUE(journal.waitFor("s.Bang !fromstart|"));
 
   // A crash in StopPlugin fails the unload: the instance stays.
-  Failure unload = failureOf(client, L"Execute", {text("!unload u")});
+  Failure unload = client.failure(L"Execute", {text("!unload u")});
   EXPECT_EQ(unload.scode, AccessViolation);
   EXPECT_EQ(unload.description.find("Plug-in instance u crashed in StopPlugin"), 0u) << unload.description;
   EXPECT_FALSE(journal.has(logged("a", "Unloaded u")));
@@ -132,7 +109,7 @@ greeting=hello
   ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a"))) << journal.dump();
   Client client;
   ASSERT_TRUE(client);
-  Failure del = failureOf(client, L"DelSection", {text("a")});
+  Failure del = client.failure(L"DelSection", {text("a")});
   EXPECT_EQ(del.hr, DISP_E_EXCEPTION);
   EXPECT_EQ(del.scode, AccessViolation);
   EXPECT_EQ(del.description.find("The settings module crashed in DelSection (exception C0000005 at "), 0u)

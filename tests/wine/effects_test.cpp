@@ -68,14 +68,14 @@ class Windows : public HostRun {
     return client ? client.call(L"transparant", {number(long(reinterpret_cast<INT_PTR>(window))), number(long(key))})
                   : E_FAIL;
   }
-  HRESULT stretch(HWND window, const std::string& bmp, long top, long bottom, long left, long right,
-                  EXCEPINFO* failure = nullptr) {
+  static std::vector<VARIANT> skin(HWND window, const std::string& bmp, long top, long bottom, long left,
+                                   long right) {
+    return {number(long(reinterpret_cast<INT_PTR>(window))), text(bmp), number(top), number(bottom),
+            number(left), number(right)};
+  }
+  HRESULT stretch(HWND window, const std::string& bmp, long top, long bottom, long left, long right) {
     Client client;
-    return client ? client.call(L"stretch",
-                                {number(long(reinterpret_cast<INT_PTR>(window))), text(bmp), number(top),
-                                 number(bottom), number(left), number(right)},
-                                nullptr, failure)
-                  : E_FAIL;
+    return client ? client.call(L"stretch", skin(window, bmp, top, bottom, left, right)) : E_FAIL;
   }
   // What the probe instance answers to `word` (a bang it registered).
   std::string ask(const std::string& instance, const std::string& word, const std::string& what) {
@@ -314,11 +314,10 @@ TEST_F(Skins, AFailingLogLineReachesTheCaller) {
   HWND window = windowOf(journal, "w");
   ASSERT_TRUE(window) << journal.dump();
   ASSERT_TRUE(journal.waitFor("a.Bang !log|Loaded module probe.dll as w")) << journal.dump();
-  EXCEPINFO failure{};
-  EXPECT_EQ(stretch(window, "C:\\nothing.bmp", 1, 1, 1, 1, &failure), DISP_E_EXCEPTION);
+  const Failure failure = Client().failure(L"stretch", skin(window, "C:\\nothing.bmp", 1, 1, 1, 1));
+  EXPECT_EQ(failure.hr, DISP_E_EXCEPTION);
   EXPECT_EQ(failure.scode, HRESULT(0x800A03EA));  // error 1002
-  EXPECT_EQ(narrow(failure.bstrDescription), "a.Bang failed on purpose");
-  SysFreeString(failure.bstrSource), SysFreeString(failure.bstrDescription), SysFreeString(failure.bstrHelpFile);
+  EXPECT_EQ(failure.description, "a.Bang failed on purpose");
   EXPECT_TRUE(journal.has("a.Bang !log|Error: file C:\\nothing.bmp wasn't found"));
   quitAndWait();
 }

@@ -328,6 +328,22 @@ HRESULT Client::call(const wchar_t* name, std::vector<VARIANT> args, VARIANT* re
   return hr;
 }
 
+Failure Client::failure(const wchar_t* name, std::vector<VARIANT> args) {
+  Failure f;
+  EXCEPINFO info{};
+  VARIANT result;
+  VariantInit(&result);
+  f.hr = call(name, std::move(args), &result, &info);
+  if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
+  f.scode = info.scode;
+  f.description = narrow(info.bstrDescription);
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrHelpFile);
+  VariantClear(&result);
+  return f;
+}
+
 HRESULT Client::Execute(const std::string& line) { return call(L"Execute", {text(line)}); }
 
 std::string Client::GetKey(const std::string& section, const std::string& key) {

@@ -105,6 +105,14 @@ std::vector<std::string> runScript(const Scratch& scratch, const std::string& sc
 // The host's hidden window, or null.
 HWND hookWindow();
 
+// A call's HRESULT and what its error info said (the exception's scode and
+// description).
+struct Failure {
+  HRESULT hr = S_OK;
+  HRESULT scode = S_OK;
+  std::string description;
+};
+
 // vesk.CServer through IDispatch, as a script would call it. Every call waits
 // for the host's loop (up to ~100 ms each).
 class Client {
@@ -114,6 +122,8 @@ class Client {
   explicit operator bool() const { return dispatch_ != nullptr; }
   HRESULT call(const wchar_t* name, std::vector<VARIANT> args, VARIANT* result = nullptr,
                EXCEPINFO* failure = nullptr);
+  // The same call, its result dropped, and its error info read and freed.
+  Failure failure(const wchar_t* name, std::vector<VARIANT> args);
   HRESULT Execute(const std::string& line);
   std::string GetKey(const std::string& section, const std::string& key);
   long RegisterComponent(const std::string& file, long function);
