@@ -78,7 +78,7 @@ struct LetterIndex {
   uint8_t start[27];  // rows of letter L: rows[start[L - 'A']] to rows[start[L - 'A' + 1]]
   uint8_t rows[std::size(FunctionTable)];
 };
-constexpr LetterIndex MakeLetterIndex() {
+constexpr LetterIndex makeLetterIndex() {
   LetterIndex index{};
   uint8_t k = 0;
   for (int letter = 0; letter < 26; ++letter) {
@@ -89,7 +89,7 @@ constexpr LetterIndex MakeLetterIndex() {
   index.start[26] = k;
   return index;
 }
-constexpr LetterIndex RowsByLetter = MakeLetterIndex();
+constexpr LetterIndex RowsByLetter = makeLetterIndex();
 static_assert(RowsByLetter.start[26] == std::size(FunctionTable), "every name begins with a letter A to Z");
 }  // namespace
 

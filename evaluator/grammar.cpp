@@ -43,7 +43,7 @@ double DecimalValue(std::string_view digits) {
 }
 
 // Digits with at most one ",", short enough to be read without the heap.
-inline bool IsPlainNumber(TextView text) {
+inline bool isPlainNumber(TextView text) {
   if (text.empty() || !IsDigit(text[0]) || text.size() > 64) return false;
   int commas = 0;
   for (size_t i = 1; i < text.size(); ++i)
@@ -74,7 +74,7 @@ double Evaluator::EvaluateSum(TextView text) {
   // one factor adds it to 0 twice, which changes no digit number. Not when
   // the level would pass the nesting bound or a code is set (the term would
   // give 0), nor for a number too long to read in place.
-  if (IsPlainNumber(text) && ErrorCode == 0 && Nesting <= MaxNesting) {
+  if (isPlainNumber(text) && ErrorCode == 0 && Nesting <= MaxNesting) {
     TextView rest = text;
     return ParseNumber(rest);
   }

@@ -58,7 +58,7 @@ struct Expression {
 
 // A decimal number as users write them: up to four whole digits and up to
 // six decimals, now and then negative, in brackets.
-std::string Number(Random& r) {
+std::string number(Random& r) {
   std::string digits = std::to_string(r.below(r.below(3) == 0 ? 10000 : 10));
   const int decimals = r.below(7);
   if (decimals > 0) {
@@ -68,71 +68,71 @@ std::string Number(Random& r) {
   return r.below(6) == 0 ? std::string("(-").append(digits).append(")") : digits;
 }
 
-std::string Arithmetic(Random& r, int depth) {
+std::string arithmetic(Random& r, int depth) {
   const int pick = r.below(depth > 0 ? 10 : 4);
-  if (pick < 4) return Number(r);
+  if (pick < 4) return number(r);
   // Each draw in its own statement: the order in which the operands of one
   // expression are evaluated differs between compilers.
   if (pick == 4) {
     const char* whole[] = {"abs(", "int(", "fix(", "sgn(", "sqr("};
     const std::string function = whole[r.below(5)];
-    return function + Arithmetic(r, depth - 1) + ")";
+    return function + arithmetic(r, depth - 1) + ")";
   }
-  if (pick == 5) return std::string("(").append(Arithmetic(r, depth - 1)).append(")");
+  if (pick == 5) return std::string("(").append(arithmetic(r, depth - 1)).append(")");
   const char ops[] = "+-*/";
-  const std::string left = Arithmetic(r, depth - 1);
+  const std::string left = arithmetic(r, depth - 1);
   const char op = ops[r.below(4)];
-  return left + op + Arithmetic(r, depth - 1);
+  return left + op + arithmetic(r, depth - 1);
 }
 
-std::string Positive(Random& r) {
-  std::string n = Number(r);
+std::string positive(Random& r) {
+  std::string n = number(r);
   return n[0] == '(' ? n.substr(2, n.size() - 3) : n;
 }
 
-Expression Transcendental(Random& r) {
+Expression transcendental(Random& r) {
   const char* functions[] = {"sin(", "cos(", "tan(", "atn(", "exp(", "log("};
   std::string text;
   if (r.below(4) == 0) {
-    const std::string base = Positive(r);
-    text = base + "^" + Positive(r);
+    const std::string base = positive(r);
+    text = base + "^" + positive(r);
   } else {
     const int f = r.below(6);
-    std::string x = Number(r);
+    std::string x = number(r);
     if (f == 4) {  // no overflow
       const std::string whole = std::to_string(r.below(40));
       x = whole + "." + std::to_string(r.below(1000));
     }
-    if (f == 5) x = Positive(r);
+    if (f == 5) x = positive(r);
     text = std::string(functions[f]) + x + ")";
   }
   if (r.below(2) == 0) {
     text += r.below(2) ? "*" : "/";
-    text += Positive(r);
+    text += positive(r);
   }
   return {text, true};
 }
 
-std::vector<Expression> Expressions() {
+std::vector<Expression> expressions() {
   std::vector<Expression> list;
   // The product that came out one bit off when the Windows build rounded
   // twice, on the way through the x87's extended precision.
   list.push_back({"1.1161543580000002*1.918886823", false});
   Random r;
   while (list.size() < size_t(Count)) {
-    if (r.below(5) == 0) list.push_back(Transcendental(r));
-    else list.push_back({Arithmetic(r, 3), false});
+    if (r.below(5) == 0) list.push_back(transcendental(r));
+    else list.push_back({arithmetic(r, 3), false});
   }
   return list;
 }
 
-uint64_t Bits(double v) {
+uint64_t bits(double v) {
   uint64_t b;
   std::memcpy(&b, &v, sizeof b);
   return b;
 }
 
-double FromBits(uint64_t b) {
+double fromBits(uint64_t b) {
   double v;
   std::memcpy(&v, &b, sizeof v);
   return v;
@@ -145,7 +145,7 @@ struct Outcome {
   double value = 0;
 };
 
-Outcome ByEvaluator(const std::string& text) {
+Outcome byEvaluator(const std::string& text) {
   vesk::Evaluator evaluator;
   evaluator.Expression(Text(text.begin(), text.end()));
   Outcome o;
@@ -154,7 +154,7 @@ Outcome ByEvaluator(const std::string& text) {
   return o;
 }
 
-Outcome ByEquation(const std::string& text) {
+Outcome byEquation(const std::string& text) {
   vesk::clsEquation equation;
   equation.Equation(Text(text.begin(), text.end()));
   Outcome o;
@@ -166,32 +166,32 @@ Outcome ByEquation(const std::string& text) {
   return o;
 }
 
-std::string Line(char evaluator, size_t index, const Outcome& o, const std::string& text) {
+std::string resultLine(char evaluator, size_t index, const Outcome& o, const std::string& text) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%c %" PRIu64 " %" PRId32 " %016" PRIx64 " ", evaluator, uint64_t(index),
-                o.status, Bits(o.value));
+                o.status, bits(o.value));
   return buffer + text;
 }
 
 // The distance of two finite doubles of one sign in units in the last place.
-uint64_t UlpsApart(double a, double b) {
+uint64_t ulpsApart(double a, double b) {
   if (std::signbit(a) != std::signbit(b)) return a == b ? 0 : UINT64_MAX;
-  const uint64_t x = Bits(std::fabs(a)), y = Bits(std::fabs(b));
+  const uint64_t x = bits(std::fabs(a)), y = bits(std::fabs(b));
   return x > y ? x - y : y - x;
 }
 
-bool Agree(double mine, double theirs, bool transcendental) {
+bool agree(double mine, double theirs, bool transcendental) {
   if (std::isnan(mine) || std::isnan(theirs)) return std::isnan(mine) && std::isnan(theirs);  // no digits
-  if (Bits(mine) == Bits(theirs)) return true;
-  return transcendental && std::isfinite(mine) && std::isfinite(theirs) && UlpsApart(mine, theirs) <= Tolerance;
+  if (bits(mine) == bits(theirs)) return true;
+  return transcendental && std::isfinite(mine) && std::isfinite(theirs) && ulpsApart(mine, theirs) <= Tolerance;
 }
 
-int Write(const char* path) {
+int writeResults(const char* path) {
   std::ofstream out(path, std::ios::binary);
-  const std::vector<Expression> list = Expressions();
+  const std::vector<Expression> list = expressions();
   for (size_t i = 0; i < list.size(); ++i) {
-    out << Line('E', i, ByEvaluator(list[i].text), list[i].text) << '\n';
-    out << Line('Q', i, ByEquation(list[i].text), list[i].text) << '\n';
+    out << resultLine('E', i, byEvaluator(list[i].text), list[i].text) << '\n';
+    out << resultLine('Q', i, byEquation(list[i].text), list[i].text) << '\n';
   }
   out.close();
   if (!out) {
@@ -201,13 +201,13 @@ int Write(const char* path) {
   return 0;
 }
 
-int Compare(const char* path) {
+int compareResults(const char* path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "cannot read %s: the other build writes it (same_digits write)\n", path);
     return 2;
   }
-  const std::vector<Expression> list = Expressions();
+  const std::vector<Expression> list = expressions();
   size_t lines = 0, differ = 0, near = 0;
   uint64_t widest = 0;
   for (std::string line; std::getline(in, line); ++lines) {
@@ -223,17 +223,17 @@ int Compare(const char* path) {
                    line.c_str());
       return 2;
     }
-    const Outcome theirs{status, FromBits(std::strtoull(hex.c_str(), nullptr, 16))};
-    const Outcome mine = evaluator == 'E' ? ByEvaluator(text) : ByEquation(text);
-    if (mine.status == theirs.status && Agree(mine.value, theirs.value, list[index].transcendental)) {
-      if (Bits(mine.value) != Bits(theirs.value) && !std::isnan(mine.value)) {
+    const Outcome theirs{status, fromBits(std::strtoull(hex.c_str(), nullptr, 16))};
+    const Outcome mine = evaluator == 'E' ? byEvaluator(text) : byEquation(text);
+    if (mine.status == theirs.status && agree(mine.value, theirs.value, list[index].transcendental)) {
+      if (bits(mine.value) != bits(theirs.value) && !std::isnan(mine.value)) {
         ++near;
-        widest = std::max(widest, UlpsApart(mine.value, theirs.value));
+        widest = std::max(widest, ulpsApart(mine.value, theirs.value));
       }
       continue;
     }
     if (++differ <= 20)
-      std::printf("differ: %s\n   here: %s\n", line.c_str(), Line(evaluator, index, mine, text).c_str());
+      std::printf("differ: %s\n   here: %s\n", line.c_str(), resultLine(evaluator, index, mine, text).c_str());
   }
   if (lines != 2 * list.size()) {
     std::fprintf(stderr, "%" PRIu64 " lines, expected %" PRIu64 "\n", uint64_t(lines), uint64_t(2 * list.size()));
@@ -248,8 +248,8 @@ int Compare(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "write") == 0) return Write(argv[2]);
-  if (argc == 3 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "write") == 0) return writeResults(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "compare") == 0) return compareResults(argv[2]);
   std::fprintf(stderr, "usage: same_digits write|compare <file>\n");
   return 2;
 }
