@@ -19,12 +19,7 @@ class ColorTest : public HostTest {
     for (int32_t i = 0; i <= 28; ++i) platform.sysColors[i] = 1000 + i;
   }
   // The SetSysColors lines of the journal so far, which is then emptied.
-  Journal colours() {
-    Journal lines;
-    for (const std::string& line : take())
-      if (line.rfind("SetSysColors", 0) == 0) lines.push_back(line);
-    return lines;
-  }
+  Journal colours() { return taken("SetSysColors"); }
   // One cycle's part: the table emptied, the scheme applied and restored.
   void cycle(bool useColors) {
     host.ResetTables();

@@ -33,13 +33,6 @@ class CycleTest : public HostTest {
     host.Settings = nullptr;
     platform.settingsClass = [this] { return std::make_unique<CycleSettings>(journal, contents); };
   }
-  // Lines of the journal that start with `prefix`.
-  std::vector<std::string> taken(const std::string& prefix) {
-    std::vector<std::string> r;
-    for (const std::string& line : take())
-      if (line.rfind(prefix, 0) == 0) r.push_back(line);
-    return r;
-  }
   // Runs `step`; true when it ended the process.
   template <class F>
   bool ends(F&& step) {

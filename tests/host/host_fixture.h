@@ -53,6 +53,14 @@ class HostTest : public ::testing::Test {
     j.swap(journal);
     return j;
   }
+  // The lines of the journal so far that start with `prefix`; the journal is
+  // then emptied.
+  Journal taken(const std::string& prefix) {
+    Journal lines;
+    for (const std::string& line : take())
+      if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    return lines;
+  }
   std::vector<std::string> kept() const {
     std::vector<std::string> r;
     for (const Text& t : host.LogBuffer) r.push_back(toUtf8(t));
