@@ -24,18 +24,6 @@ std::string withWindows(std::initializer_list<const char*> names, const std::str
   return s;
 }
 
-// The handle that probe instance `instance` journalled for its window.
-HWND windowOf(const Journal& journal, const std::string& instance) {
-  const std::string prefix = instance + ".Window ";
-  HWND found = nullptr;
-  waitUntil([&] {
-    for (const std::string& line : journal.lines())
-      if (line.rfind(prefix, 0) == 0) found = reinterpret_cast<HWND>(std::stol(line.substr(prefix.size())));
-    return found != nullptr;
-  });
-  return found;
-}
-
 // The text after "<instance>.<what> " of the last such line that appears
 // after `from` lines of the journal.
 std::string reply(const Journal& journal, const std::string& instance, const std::string& what, size_t from) {
@@ -48,6 +36,12 @@ std::string reply(const Journal& journal, const std::string& instance, const std
     return !text.empty();
   });
   return text;
+}
+
+// The handle that probe instance `instance` journalled for its window.
+HWND windowOf(const Journal& journal, const std::string& instance) {
+  const std::string handle = reply(journal, instance, "Window", 0);
+  return handle.empty() ? nullptr : reinterpret_cast<HWND>(std::stol(handle));
 }
 
 // Appends " <colour>" as the probe writes a pixel.
