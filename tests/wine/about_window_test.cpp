@@ -507,9 +507,8 @@ TEST_F(AboutWindow, AFailureWhileLoadingReachesTheCallerAndKeepsWhatWasLoaded) {
   SetEnvironmentVariableA("VESK_SETTINGS_FAIL", nullptr);
   Client client;
   ASSERT_TRUE(client);
-  EXCEPINFO failure{};
-  EXPECT_EQ(client.call(L"Execute", {text("!about")}, nullptr, &failure), DISP_E_EXCEPTION);
-  SysFreeString(failure.bstrSource), SysFreeString(failure.bstrDescription), SysFreeString(failure.bstrHelpFile);
+  const Failure failure = client.failure(L"Execute", {text("!about")});
+  EXPECT_EQ(failure.hr, DISP_E_EXCEPTION);
   EXPECT_EQ(failure.scode, HRESULT(0x800A03E9)) << "the settings module's error 1001";
   ASSERT_TRUE(waitUntil([&] { return (about = find()) != nullptr; }));
   EXPECT_EQ(nodes(), LoadedTree) << "the tree was built before";
