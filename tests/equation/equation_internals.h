@@ -9,7 +9,7 @@
 
 #include "equation/equation.h"
 #include "runtime/error.h"
-#include "tests/equation/equation_inspector.h"
+#include "tests/equation/equation_peek.h"
 
 namespace vesk {
 
