@@ -48,7 +48,7 @@ class clsEquation {
 
  private:
   friend struct EquationInspector;  // tests look at the token lists and the operand searches,
-                                    // and solve by the direct reduction to compare with the plan
+                                    // and solve by a direct reduction to compare with the plan
 
   // The nearest non-Null slot after / before `position`, or 0 when there is none.
   static int32_t NextOperand(int32_t position, const equation::WorkArray& work);
@@ -56,9 +56,6 @@ class clsEquation {
   void Parse();
   void Initialize();
 
-  // Steps of one direct reduction of the tokens, which the plan reproduces.
-  struct Reduction;
-  void solveByReduction();
   double runPlan();
   void bindVariables();
   double* boundVariable(TextView Name);

@@ -30,9 +30,6 @@ double operate(TokenKind op, double x, double y) {
 
 namespace {
 
-constexpr double FixedPi = 3.14159265358979;
-constexpr double FixedE = 2.718281828;
-
 // The reduction's walk, with a register in place of each value. Every
 // failure it meets ends the plan with a Fail step.
 struct Compiler {
@@ -156,8 +153,8 @@ struct Compiler {
 
   void name(int32_t pos, const Token& token) {
     switch (token.fixed) {
-      case FixedName::Pi: return constant(pos, FixedPi);
-      case FixedName::E: return constant(pos, FixedE);
+      case FixedName::Pi: return constant(pos, Pi);
+      case FixedName::E: return constant(pos, TenDigitE);
       case FixedName::Rnd: return compute(pos, Step{Step::Op::Random});
       case FixedName::None: break;
     }

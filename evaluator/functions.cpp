@@ -66,8 +66,8 @@ constexpr FunctionRow FunctionTable[] = {
     {u"HOUR", [](Real) -> Real { return CurrentLocalTime().hour; }},
     {u"MINUTE", [](Real) -> Real { return CurrentLocalTime().minute; }},
     {u"SECOND", [](Real) -> Real { return CurrentLocalTime().second; }},
-    {u"PI", [](Real) -> Real { return 3.14159265358979; }},
-    {u"E", [](Real) -> Real { return 2.71828182845905; }},
+    {u"PI", [](Real) -> Real { return Pi; }},
+    {u"E", [](Real) -> Real { return E; }},
     {u"ZERO", [](Real) -> Real { return 0.0; }},
 };
 static_assert(std::size(FunctionTable) == 43);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 namespace vesk::about {
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+// The circle's own constant for the drawing, not the evaluators' 15-digit one.
+constexpr double Pi = std::numbers::pi;
 
 uint8_t clamp(double v) { return uint8_t(std::clamp(v, 0.0, 255.0)); }
 

@@ -1,9 +1,18 @@
-// Numeric run-time services shared by both evaluators: integer rounding and
-// division with the standard errors, and the process-wide random generator.
+// Numeric run-time services shared by both evaluators: their constants,
+// integer rounding and division with the standard errors, and the
+// process-wide random generator.
 #pragma once
 #include <cstdint>
 
 namespace vesk {
+
+// π and e as the system has always written them, not the doubles nearest to
+// the constants: results rely on these exact values. π is the same 15-digit
+// literal in both evaluators; e has 15 digits as the expression evaluator's
+// function "E" and ten as the equation's name "e".
+inline constexpr double Pi = 3.14159265358979;
+inline constexpr double E = 2.71828182845905;
+inline constexpr double TenDigitE = 2.718281828;
 
 // Nearest 32-bit integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4,
 // -2.5 -> -2). Throws Error 6 when the result lies outside the 32-bit range

@@ -1,5 +1,6 @@
 // A look inside clsEquation for the tests and fuzz targets: its token lists,
-// flags, the operand searches and the direct reduction beside the plan.
+// flags and operand searches, and what the direct reduction (reduction.h)
+// needs to solve beside the plan.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,9 +11,6 @@ namespace vesk {
 
 struct EquationInspector {
   const clsEquation& eq;
-
-  // The direct reduction of the tokens, as Solve but without the plan.
-  static void solveByReduction(clsEquation& e) { e.solveByReduction(); }
 
   bool stale() const { return eq.SolutionStale; }
   bool parsed() const { return eq.Parsed; }
@@ -38,6 +36,24 @@ struct EquationInspector {
 
   static int32_t next(int32_t position, const equation::WorkArray& w) { return clsEquation::NextOperand(position, w); }
   static int32_t prev(int32_t position, const equation::WorkArray& w) { return clsEquation::PrevOperand(position, w); }
+
+  // For the direct reduction: the tokens parsed as Solve parses them, the
+  // value stored as Solve stores it, and a variable looked up as a solve
+  // looks it up (the first lookup creates the table); nullptr when undefined.
+  static void parse(clsEquation& e) {
+    if (!e.Parsed) e.Parse();
+  }
+  const std::vector<equation::Token>* tokenList() const { return eq.Tokens ? &*eq.Tokens : nullptr; }
+  const std::vector<int16_t>* evalOrder() const { return eq.EvalOrder ? &*eq.EvalOrder : nullptr; }
+  static void solved(clsEquation& e, double value) {
+    e.SolutionValue = value;
+    e.SolutionStale = false;
+  }
+  static const double* variable(clsEquation& e, const Text& name) {
+    if (!e.Variables) e.Variables.emplace();
+    auto it = e.Variables->find(name);
+    return it == e.Variables->end() ? nullptr : &it->second;
+  }
 };
 
 }  // namespace vesk

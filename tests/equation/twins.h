@@ -10,6 +10,7 @@
 #include "runtime/error.h"
 #include "runtime/numerics.h"
 #include "tests/equation/equation_peek.h"
+#include "tests/equation/reduction.h"
 
 namespace vesk {
 
@@ -59,7 +60,7 @@ struct EquationTwins {
     try {
       if (!onlyWhenStale || EquationInspector{e}.stale()) {
         if (direct)
-          EquationInspector::solveByReduction(e);
+          solveByReduction(e);
         else
           e.Solve();
       }
