@@ -11,7 +11,7 @@ inline constexpr int32_t UndefinedVariable = 1102;
 inline constexpr int32_t InvalidEquation = 1103;
 inline constexpr int32_t InvalidArguments = 1104;
 
-inline constexpr char16_t kSource[] = u"clsEquation";
+inline constexpr char16_t ErrorSource[] = u"clsEquation";
 
 Error unbalancedParenthesis();
 Error invalidEquation();

@@ -36,7 +36,7 @@ Real arcsec(Real x) { return Atan(x / Sqrt(x * x - 1)) + (sgn(x) - 1) * 2 * quar
 // The formulas compute in Real, one rounding to a double per operation, with
 // the trigonometric arguments reduced first: the builds differ at most in the
 // last bits of the C run-times' elementary functions.
-const Row kRows[] = {
+const Row Rows[] = {
     {u"abs(", [](Real x, Real) -> Real { return std::fabs(x.v); }, Angle::None},
     {u"atn(", [](Real x, Real) { return Atan(x); }, Angle::Result},
     {u"arctan(", [](Real x, Real) { return Atan(x); }, Angle::Result},
@@ -84,19 +84,19 @@ const Row kRows[] = {
     {u"rad(", [](Real x, Real) { return x * DegToRad; }, Angle::None},
 };
 
-constexpr int16_t kCount = sizeof kRows / sizeof kRows[0];
-static_assert(kCount == 44);
+constexpr int16_t RowCount = sizeof Rows / sizeof Rows[0];
+static_assert(RowCount == 44);
 
 }  // namespace
 
 int16_t functionRow(TextView token) {
-  for (int16_t i = 0; i < kCount; ++i)
-    if (token == kRows[i].token) return i;
+  for (int16_t i = 0; i < RowCount; ++i)
+    if (token == Rows[i].token) return i;
   return NoFunction;
 }
 
 double callFunction(int16_t row, double x, double y, bool degrees) {
-  const Row& r = kRows[row];
+  const Row& r = Rows[row];
   Real argument = x;
   if (degrees && (r.angle == Angle::Input || r.angle == Angle::Both)) argument = argument * DegToRad;
   Real v = r.value(argument, y);
@@ -104,7 +104,7 @@ double callFunction(int16_t row, double x, double y, bool degrees) {
   return v.v;
 }
 
-TextView functionToken(int16_t row) { return kRows[row].token; }
-int16_t functionCount() { return kCount; }
+TextView functionToken(int16_t row) { return Rows[row].token; }
+int16_t functionCount() { return RowCount; }
 
 }  // namespace vesk::equation

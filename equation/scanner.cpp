@@ -9,14 +9,14 @@
 namespace vesk::equation {
 namespace {
 
-constexpr size_t kMaxText = 32766;
-constexpr size_t kMaxTokens = 32767;
-constexpr int32_t kMaxPriority = 32767;
-constexpr int32_t kMinLevel = -32768;
+constexpr size_t MaxText = 32766;
+constexpr size_t MaxTokens = 32767;
+constexpr int32_t MaxPriority = 32767;
+constexpr int32_t MinLevel = -32768;
 
 // Operator ranks inside one bracket level.
-constexpr int32_t kAddRank = 1, kRemainderRank = 2, kProductRank = 3, kNegateRank = 4, kPowerRank = 5,
-                  kNameRank = 6, kBracketRank = 7;
+constexpr int32_t AddRank = 1, RemainderRank = 2, ProductRank = 3, NegateRank = 4, PowerRank = 5,
+                  NameRank = 6, BracketRank = 7;
 
 bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
 bool isDigit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u'.'; }
@@ -30,16 +30,16 @@ struct Scanner {
   Text pending;
   Item item = NoItem;
   bool afterOperand = false;
-  int32_t maxPriority = kBracketRank;
+  int32_t maxPriority = BracketRank;
 
   Scanner(std::vector<Token>& t, std::vector<int16_t>& p) : tokens(t), priorities(p) {}
 
   void append(Text text, int32_t priority) {
-    if (tokens.size() >= kMaxTokens) throw standardError(errors::Overflow);
+    if (tokens.size() >= MaxTokens) throw standardError(errors::Overflow);
     tokens.push_back(makeToken(std::move(text)));
     priorities.push_back(static_cast<int16_t>(priority));
   }
-  void appendPending() { append(pending, item == NameItem ? level + kNameRank : 0); }
+  void appendPending() { append(pending, item == NameItem ? level + NameRank : 0); }
   void flush() {
     if (item != NoItem) appendPending();
     pending.clear();
@@ -54,7 +54,7 @@ struct Scanner {
   void letter(char16_t c) {
     if (item == NumberItem) {  // '2x' is 2*x
       appendPending();
-      append(u"*", level + kProductRank);
+      append(u"*", level + ProductRank);
       item = NoItem;
     }
     if (item == NoItem) {
@@ -77,28 +77,28 @@ struct Scanner {
   }
 
   void open() {
-    if (level + 2 * kBracketRank > kMaxPriority) throw standardError(errors::Overflow);
+    if (level + 2 * BracketRank > MaxPriority) throw standardError(errors::Overflow);
     if (item == NameItem) {
-      append(pending + u"(", level + kBracketRank);
+      append(pending + u"(", level + BracketRank);
     } else {
       if (item == NumberItem) {  // '2(3)' is 2*(3)
         append(pending, 0);
-        append(u"*", level + kProductRank);
+        append(u"*", level + ProductRank);
       }
-      append(u"(", level + kBracketRank);
+      append(u"(", level + BracketRank);
     }
     pending.clear();
-    level += kBracketRank;
+    level += BracketRank;
     item = NoItem;
-    maxPriority = std::max(maxPriority, level + kBracketRank);
+    maxPriority = std::max(maxPriority, level + BracketRank);
     afterOperand = false;
   }
 
   void close() {
-    if (level - kBracketRank < kMinLevel) throw standardError(errors::Overflow);
+    if (level - BracketRank < MinLevel) throw standardError(errors::Overflow);
     flush();
     append(u")", level);
-    level -= kBracketRank;
+    level -= BracketRank;
     item = NoItem;
     afterOperand = true;
   }
@@ -106,7 +106,7 @@ struct Scanner {
   void plus() {
     if (afterOperand) {
       flush();
-      append(u"+", level + kAddRank);
+      append(u"+", level + AddRank);
     }  // a "+" in unary position is dropped
     item = NoItem;
     afterOperand = false;
@@ -115,9 +115,9 @@ struct Scanner {
   void minus() {
     flush();
     if (afterOperand)
-      append(u"-", level + kAddRank);
+      append(u"-", level + AddRank);
     else
-      append(u"~", level + kNegateRank);
+      append(u"~", level + NegateRank);
     item = NoItem;
     afterOperand = false;
   }
@@ -135,11 +135,11 @@ struct Scanner {
     switch (c) {
       case u'(': return open();
       case u')': return close();
-      case u'*': case u'/': case u'\\': return operatorChar(c, kProductRank);
+      case u'*': case u'/': case u'\\': return operatorChar(c, ProductRank);
       case u'+': return plus();
       case u'-': return minus();
-      case u'^': return operatorChar(c, kPowerRank);
-      case u'%': return operatorChar(c, kRemainderRank);
+      case u'^': return operatorChar(c, PowerRank);
+      case u'%': return operatorChar(c, RemainderRank);
       case u',': return separator();
       default: return;  // skipped: 'x = 5' is the name 'x5', '1 2' the number '12'
     }
@@ -152,12 +152,12 @@ Token makeToken(Text text) {
   Token t;
   if (text.empty()) return t;
   if (text.size() == 1) {
-    static constexpr struct { char16_t c; TokenKind kind; } kSingles[] = {
+    static constexpr struct { char16_t c; TokenKind kind; } Singles[] = {
         {u'(', TokenKind::Open},      {u')', TokenKind::Close},    {u'~', TokenKind::Negate},
         {u'+', TokenKind::Add},       {u'-', TokenKind::Subtract}, {u'*', TokenKind::Multiply},
         {u'/', TokenKind::Divide},    {u'\\', TokenKind::IntDivide}, {u'%', TokenKind::Remainder},
         {u'^', TokenKind::Power}};
-    for (auto& s : kSingles)
+    for (auto& s : Singles)
       if (text[0] == s.c) {
         t.kind = s.kind;
         t.text = std::move(text);
@@ -181,7 +181,7 @@ Token makeToken(Text text) {
 }
 
 ScanResult scanEquation(TextView text, std::vector<Token>& tokens, std::vector<int16_t>& priorities) {
-  if (text.size() > kMaxText) throw standardError(errors::Overflow);
+  if (text.size() > MaxText) throw standardError(errors::Overflow);
   Scanner s(tokens, priorities);
   for (char16_t c : text) s.character(c);
   if (!s.pending.empty()) s.appendPending();

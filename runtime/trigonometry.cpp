@@ -41,7 +41,7 @@ struct Reduced {
 };
 
 // The upper 64 bits of the 128-bit product.
-uint64_t MultiplyHigh(uint64_t a, uint64_t b) {
+uint64_t multiplyHigh(uint64_t a, uint64_t b) {
   uint64_t a0 = static_cast<uint32_t>(a), a1 = a >> 32, b0 = static_cast<uint32_t>(b), b1 = b >> 32;
   uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
   uint64_t middle = (p00 >> 32) + static_cast<uint32_t>(p01) + static_cast<uint32_t>(p10);
@@ -51,7 +51,7 @@ uint64_t MultiplyHigh(uint64_t a, uint64_t b) {
 // |x| * 2/pi for a large finite x, without a rounding until the rest itself.
 // |x| = m * 2^q; the words of 2/pi whose products with m are multiples of 4
 // do not change the quadrant and are skipped.
-Reduced ReduceLarge(double x) {
+Reduced reduceLarge(double x) {
   int exponent = 0;
   uint64_t m = static_cast<uint64_t>(std::ldexp(std::frexp(std::fabs(x), &exponent), 53));
   int q = exponent - 53;
@@ -97,7 +97,7 @@ Reduced ReduceLarge(double x) {
   if (top >= 0) {
     uint64_t leading = 0;
     for (int b = top; b > top - 64; --b) leading = (leading << 1) | bit(b);
-    rest = std::ldexp(static_cast<double>(MultiplyHigh(leading, HalfPi64)), top - point - 62);
+    rest = std::ldexp(static_cast<double>(multiplyHigh(leading, HalfPi64)), top - point - 62);
   }
   if (negative) rest = -rest;
   if (x < 0) {
@@ -107,10 +107,10 @@ Reduced ReduceLarge(double x) {
   return {rest, quadrant & 3};
 }
 
-bool Reduce(double x, Reduced& out) {
+bool reduce(double x, Reduced& out) {
   if (!std::isfinite(x)) return false;
   if (!(std::fabs(x) < ReducibleBelow)) {
-    out = ReduceLarge(x);
+    out = reduceLarge(x);
     return true;
   }
   double k = std::nearbyint(x * TwoOverPi);
@@ -122,7 +122,7 @@ bool Reduce(double x, Reduced& out) {
 
 Real Sin(Real x) {
   Reduced r;
-  if (!Reduce(x.v, r)) return std::sin(x.v);
+  if (!reduce(x.v, r)) return std::sin(x.v);
   switch (r.quadrant) {
     case 0: return std::sin(r.rest);
     case 1: return std::cos(r.rest);
@@ -133,7 +133,7 @@ Real Sin(Real x) {
 
 Real Cos(Real x) {
   Reduced r;
-  if (!Reduce(x.v, r)) return std::cos(x.v);
+  if (!reduce(x.v, r)) return std::cos(x.v);
   switch (r.quadrant) {
     case 0: return std::cos(r.rest);
     case 1: return -Real(std::sin(r.rest));
@@ -144,7 +144,7 @@ Real Cos(Real x) {
 
 Real Tan(Real x) {
   Reduced r;
-  if (!Reduce(x.v, r)) return std::tan(x.v);
+  if (!reduce(x.v, r)) return std::tan(x.v);
   if (r.quadrant % 2 == 0) return std::tan(r.rest);
   return -1 / Real(std::tan(r.rest));
 }

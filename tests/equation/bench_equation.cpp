@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr const char* kExpression = "2*x^2 + 3*x*y - sin(x)/(1+y*y)";
+constexpr const char* Expression = "2*x^2 + 3*x*y - sin(x)/(1+y*y)";
 
 void ClsEquationNewValues(benchmark::State& state) {
   vesk::clsEquation eq;
-  eq.Equation(vesk::T(kExpression));
+  eq.Equation(vesk::T(Expression));
   eq.Var(u"x", 0);
   eq.Var(u"y", 0);
   eq.Solution();  // tokenised here, once
@@ -32,7 +32,7 @@ void MuparserNewValues(benchmark::State& state) {
   mu::Parser p;
   p.DefineVar("x", &x);
   p.DefineVar("y", &y);
-  p.SetExpr(kExpression);
+  p.SetExpr(Expression);
   p.Eval();  // compiled here, once
   for (auto _ : state) {
     x += 0.001;

@@ -7,8 +7,8 @@
 using namespace vesk;
 
 namespace {
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr double HalfPi = 1.5707963267948966;
 
 // Within `tolerance` of `expected`, relative to it (absolute near 0).
 void expectNear(double actual, double expected, double tolerance) {
@@ -44,13 +44,13 @@ TEST(Functions, Radians) {
       {"abs(-3)+1", 4, 0},          {"fix(-2.5)", -2, 0},          {"int(-2.5)", -3, 0},
       {"sgn(-3)", -1, 0},           {"sgn(0)", 0, 0},              {"sgn(4)", 1, 0},
       {"sgn(sqr(-4))", 0, 0},       {"sgn(0/0)", 0, 0},            // NaN has no sign
-      {"sqr(16)", 4, 0},            {"sqr(-4)", NAN, 0},           {"exp(1000)", kInf, 0},
+      {"sqr(16)", 4, 0},            {"sqr(-4)", NAN, 0},           {"exp(1000)", Infinity, 0},
       {"min(3,1)", 1, 0},           {"max(1,5,3)", 3, 0},          {"min(4,9)", 4, 0},
       {"mod(7.5,2)", 0, 0},         {"mod(-7,3)", -1, 0},          {"logn(8,2)", 3, 1e-15},
       {"log2(8)", 3, 1e-15},        {"log10(1000)", 3, 1e-15},     {"ln(1)", 0, 0},
       {"log(e)", 0.99999999983, 1e-11}, {"cosh(0)", 1, 0},         {"cosh(1)", 1.5430806348152, 1e-12},
       {"tanh(1)", 0.7615941559558, 1e-12}, {"sinh(1)", 1.1752011936438, 1e-12},
-      {"arcsin(1)", kHalfPi, 0},    {"arccos(0)", kHalfPi, 1e-15}, {"arccos(1)", 0, 1e-15},
+      {"arcsin(1)", HalfPi, 0},    {"arccos(0)", HalfPi, 1e-15}, {"arccos(1)", 0, 1e-15},
       {"arcsinh(1)", 0.8813735870195, 1e-12}, {"arctanh(0.5)", 0.5493061443341, 1e-12},
       {"arcsech(0.5)", 1.3169578969248, 1e-12}, {"arccosech(2)", 0.4812118250596, 1e-12},
       {"arccotanh(2)", 0.5493061443341, 1e-12}, {"arccosh(2)", 1.3169578969248, 1e-12},
@@ -60,14 +60,14 @@ TEST(Functions, Radians) {
       {"deg(pi)", 180.000000000055, 1e-14},   {"rad(180)", 3.141592653591, 1e-13},
       // arcsec( and arccosec( share one formula; arccotan( adds a half of pi to atan
       {"arcsec(2)", 0.8570719478501, 1e-12},  {"arccosec(2)", 0.8570719478501, 1e-12},
-      {"arcsec(-2)", -0.8570719478501 - 2 * kHalfPi, 1e-12},
-      {"arccosec(-2)", -0.8570719478501 - 2 * kHalfPi, 1e-12},
-      {"arcsec(1)", kHalfPi, 1e-15}, {"arcsec(0.5)", NAN, 0},
-      {"arccotan(0)", kHalfPi, 0},  {"arccotan(1)", 3 * kHalfPi / 2, 1e-12},
-      {"arccotan(-1)", kHalfPi / 2, 1e-12},
+      {"arcsec(-2)", -0.8570719478501 - 2 * HalfPi, 1e-12},
+      {"arccosec(-2)", -0.8570719478501 - 2 * HalfPi, 1e-12},
+      {"arcsec(1)", HalfPi, 1e-15}, {"arcsec(0.5)", NAN, 0},
+      {"arccotan(0)", HalfPi, 0},  {"arccotan(1)", 3 * HalfPi / 2, 1e-12},
+      {"arccotan(-1)", HalfPi / 2, 1e-12},
       // logarithms outside their domain follow IEEE arithmetic, as the square root does
-      {"ln(0)", -kInf, 0},          {"log(0-1)", NAN, 0},          {"log10(0)", -kInf, 0},
-      {"logn(8,1)", kInf, 0},       {"logn(1,1)", NAN, 0},
+      {"ln(0)", -Infinity, 0},          {"log(0-1)", NAN, 0},          {"log10(0)", -Infinity, 0},
+      {"logn(8,1)", Infinity, 0},       {"logn(1,1)", NAN, 0},
   };
   for (auto& r : rows) {
     SCOPED_TRACE(r.text);
@@ -101,8 +101,8 @@ TEST(Functions, SameDigitsInEveryBuild) {
       {"cosec(pi)", 309493162808962.12},         {"sin(3*pi)", 9.2491782367454578e-15},
       {"sin(1000000000000000)", 0.8582727931702359}, {"cos(1000000000000000)", -0.5131937377869703},
       {"cos(10^22)", 0.523214785395139},          {"cos(6381956970095103*2^797)", -4.687165924254628e-19},
-      {"arcsinh(10^200)", kInf},                  {"arccosh(10^200)", kInf},
-      {"arccosech(10^200)", kInf},                {"arcsec(10^200)", 0},
+      {"arcsinh(10^200)", Infinity},                  {"arccosh(10^200)", Infinity},
+      {"arccosech(10^200)", Infinity},                {"arcsec(10^200)", 0},
       {"arcsinh(0-745)", -7.306531849307513},     // the cancellation of the doubles, not less
   };
   for (auto& r : rows) {
