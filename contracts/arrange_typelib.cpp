@@ -131,50 +131,64 @@ Bytes stringEntry(const std::string& text) {
   return raw;
 }
 
-void arrange(const Library& lib, Bytes& out) {
-  const Bytes& data = lib.data;
-  Bytes tinfo = lib.seg(SegTypeInfo);
-  std::vector<Bytes> entries;
+// widl's type infos, each with its name, and the order they are published in.
+struct Entries {
+  std::vector<Bytes> infos;  // as widl lists them
   std::vector<std::string> names;
-  for (int i = 0; i < lib.count; ++i) {
-    entries.push_back(slice(tinfo, size_t(i) * TypeInfoSize, TypeInfoSize));
-    names.push_back(lib.nameAt(get(entries.back(), 0x34)));
-  }
   std::vector<int> order;  // new index -> old index
-  for (const std::string& wanted : EntryOrder) {
-    auto it = std::find(names.begin(), names.end(), wanted);
-    if (it == names.end()) throw std::runtime_error("no entry " + wanted);
-    order.push_back(int(it - names.begin()));
+};
+
+Entries entriesInPublishedOrder(const Library& lib) {
+  Entries e;
+  const Bytes tinfo = lib.seg(SegTypeInfo);
+  for (int i = 0; i < lib.count; ++i) {
+    e.infos.push_back(slice(tinfo, size_t(i) * TypeInfoSize, TypeInfoSize));
+    e.names.push_back(lib.nameAt(get(e.infos.back(), 0x34)));
   }
-  if (order.size() != size_t(lib.count)) throw std::runtime_error("the library has other entries");
+  for (const std::string& wanted : EntryOrder) {
+    auto it = std::find(e.names.begin(), e.names.end(), wanted);
+    if (it == e.names.end()) throw std::runtime_error("no entry " + wanted);
+    e.order.push_back(int(it - e.names.begin()));
+  }
+  if (e.order.size() != size_t(lib.count)) throw std::runtime_error("the library has other entries");
+  return e;
+}
+
+// Points every reference between type infos at the entry's new place: user
+// types in the type descriptions, implemented-type references, and the guid
+// and name entries of the type infos themselves.
+void renumberReferences(const Entries& entries, std::map<int, Bytes>& segs) {
   std::map<int32_t, int32_t> newOf;
-  for (size_t n = 0; n < order.size(); ++n) newOf[order[n] * TypeInfoSize] = int32_t(n) * TypeInfoSize;
+  for (size_t n = 0; n < entries.order.size(); ++n)
+    newOf[entries.order[n] * TypeInfoSize] = int32_t(n) * TypeInfoSize;
   auto remap = [&](int32_t href) {
     auto it = newOf.find(href);
     return href >= 0 && href % 2 == 0 && it != newOf.end() ? it->second : href;
   };
-
-  // References between type infos.
-  Bytes typedescs = lib.seg(SegTypeDescs), refs = lib.seg(SegRefs), guids = lib.seg(SegGuids),
-        nameSeg = lib.seg(SegNames), strings = lib.seg(SegStrings);
+  Bytes &typedescs = segs[SegTypeDescs], &refs = segs[SegRefs], &guids = segs[SegGuids], &nameSeg = segs[SegNames];
   for (size_t at = 0; at + 8 <= typedescs.size(); at += 8)
     if ((typedescs[at] | (typedescs[at + 1] << 8)) == VtUserDefined) put(typedescs, at + 4, remap(get(typedescs, at + 4)));
   for (size_t at = 0; at + 16 <= refs.size(); at += 16) put(refs, at, remap(get(refs, at)));
-  for (const Bytes& e : entries) {
+  for (const Bytes& e : entries.infos) {
     const size_t g = size_t(get(e, 0x2C)) + 16, n = size_t(get(e, 0x34));
     put(guids, g, remap(get(guids, g)));
     put(nameSeg, n, remap(get(nameSeg, n)));
   }
+}
 
-  // Member data: the listing of _CServer, the help strings of the members.
+// Each type info's member data, by widl's order: _CServer's functions in
+// CServerListing, and the members of REGISTER_FUNCTIONS with their help
+// strings, which go to the end of `strings`.
+std::vector<Bytes> publishedMembers(const Library& lib, const Entries& entries, Bytes& strings) {
+  const Bytes& data = lib.data;
   std::vector<Bytes> blocks;
   for (int old = 0; old < lib.count; ++old) {
-    const Bytes& e = entries[size_t(old)];
+    const Bytes& e = entries.infos[size_t(old)];
     const uint32_t elements = uint32_t(get(e, 0x18));
     const size_t n = (elements & 0xFFFF) + (elements >> 16);
     const size_t mo = size_t(get(e, 4));
     Bytes block = n ? slice(data, mo, 4 + size_t(get(data, mo)) + 12 * n) : Bytes();
-    if (names[size_t(old)] == "_CServer") {
+    if (entries.names[size_t(old)] == "_CServer") {
       Members m = Members::parse(block), sorted;
       for (const std::string& wanted : CServerListing) {
         size_t i = 0;
@@ -186,7 +200,7 @@ void arrange(const Library& lib, Bytes& out) {
       }
       if (sorted.records.size() != m.records.size()) throw std::runtime_error("_CServer has other functions");
       block = sorted.write();
-    } else if (names[size_t(old)] == MemberHelp) {
+    } else if (entries.names[size_t(old)] == MemberHelp) {
       Members m = Members::parse(block);
       for (size_t i = 0; i < m.records.size(); ++i) {
         Bytes& r = m.records[i];
@@ -201,14 +215,15 @@ void arrange(const Library& lib, Bytes& out) {
     }
     blocks.push_back(block);
   }
+  return blocks;
+}
 
-  // Layout: header, type info offsets, segment directory, the segments in
-  // their original file order, then the member data of each type info.
-  std::map<int, Bytes> segBytes = {{SegTypeInfo, tinfo}, {SegRefs, refs},       {SegGuids, guids},
-                                   {SegNames, nameSeg},  {SegStrings, strings}, {SegTypeDescs, typedescs}};
-  for (int n = 0; n < Segments; ++n)
-    if (!segBytes.count(n)) segBytes[n] = lib.seg(n);
-  out = slice(data, 0, lib.segdirAt + 16 * Segments);
+// The file: header, type info offsets, segment directory, the segments in
+// their original file order, then the member data of each type info; the
+// type infos in their new order, each pointing at its member data.
+Bytes layOut(const Library& lib, const Entries& entries, const std::map<int, Bytes>& segs,
+             const std::vector<Bytes>& blocks) {
+  Bytes out = slice(lib.data, 0, lib.segdirAt + 16 * Segments);
   std::vector<int> placedOrder;
   for (int n = 0; n < Segments; ++n)
     if (lib.segOffset[n] >= 0) placedOrder.push_back(n);
@@ -216,12 +231,12 @@ void arrange(const Library& lib, Bytes& out) {
   std::map<int, int32_t> placed;
   for (int n : placedOrder) {
     placed[n] = int32_t(out.size());
-    append(out, segBytes[n]);
+    append(out, segs.at(n));
   }
   std::vector<int> byMemory(size_t(lib.count));
   for (int i = 0; i < lib.count; ++i) byMemory[size_t(i)] = i;
   std::stable_sort(byMemory.begin(), byMemory.end(),
-                   [&](int a, int b) { return get(entries[size_t(a)], 4) < get(entries[size_t(b)], 4); });
+                   [&](int a, int b) { return get(entries.infos[size_t(a)], 4) < get(entries.infos[size_t(b)], 4); });
   std::vector<int32_t> memoffset(size_t(lib.count));
   for (int old : byMemory) {
     memoffset[size_t(old)] = int32_t(out.size());
@@ -230,14 +245,26 @@ void arrange(const Library& lib, Bytes& out) {
   for (int n = 0; n < Segments; ++n) {
     const size_t at = lib.segdirAt + 16 * size_t(n);
     put(out, at, placed.count(n) ? placed[n] : -1);
-    put(out, at + 4, placed.count(n) ? int32_t(segBytes[n].size()) : 0);
+    put(out, at + 4, placed.count(n) ? int32_t(segs.at(n).size()) : 0);
   }
-  for (size_t n = 0; n < order.size(); ++n) {
-    Bytes e = entries[size_t(order[n])];
+  for (size_t n = 0; n < entries.order.size(); ++n) {
+    Bytes e = entries.infos[size_t(entries.order[n])];
     put(e, 0, int32_t(uint32_t(get(e, 0)) & 0xFFFF) | int32_t(n << 16));  // kind and alignment, index
-    put(e, 4, memoffset[size_t(order[n])]);
+    put(e, 4, memoffset[size_t(entries.order[n])]);
     std::copy(e.begin(), e.end(), out.begin() + placed[SegTypeInfo] + long(n) * TypeInfoSize);
   }
+  return out;
+}
+
+// The entries in their published order, the references between them
+// renumbered to match, the member data rewritten, and the file laid out again.
+Bytes arrange(const Library& lib) {
+  const Entries entries = entriesInPublishedOrder(lib);
+  std::map<int, Bytes> segs;
+  for (int n = 0; n < Segments; ++n) segs[n] = lib.seg(n);
+  renumberReferences(entries, segs);
+  const std::vector<Bytes> blocks = publishedMembers(lib, entries, segs[SegStrings]);
+  return layOut(lib, entries, segs, blocks);
 }
 
 }  // namespace
@@ -251,8 +278,7 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[1], std::ios::binary);
     Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Library lib(std::move(data));
-    Bytes out;
-    arrange(lib, out);
+    const Bytes out = arrange(lib);
     std::ofstream(argv[2], std::ios::binary).write(reinterpret_cast<const char*>(out.data()), long(out.size()));
     return 0;
   } catch (const std::exception& e) {
