@@ -3,29 +3,24 @@
 #include "equation/equation_errors.h"
 #include "equation/functions.h"
 #include "runtime/numerics.h"
-#include "runtime/real.h"
 
 namespace vesk::equation {
 
 double operate(TokenKind op, double x, double y) {
-  // Real: each result rounded to a double, as the native build computes it.
-  Real a = x, b = y, r = 0.0;
   switch (op) {
-    case TokenKind::Add: r = a + b; break;
-    case TokenKind::Subtract: r = a - b; break;
-    case TokenKind::Multiply: r = a * b; break;
-    case TokenKind::Divide: r = a / b; break;  // IEEE: x/0 is an infinity, 0/0 NaN
-    case TokenKind::Power: r = power(a.v, b.v); break;
-    case TokenKind::IntDivide: r = intDivide(roundToInt32(a.v), roundToInt32(b.v)); break;
+    case TokenKind::Add: return x + y;
+    case TokenKind::Subtract: return x - y;
+    case TokenKind::Multiply: return x * y;
+    case TokenKind::Divide: return x / y;  // IEEE: x/0 is an infinity, 0/0 NaN
+    case TokenKind::Power: return power(x, y);
+    case TokenKind::IntDivide: return intDivide(roundToInt32(x), roundToInt32(y));
     case TokenKind::Remainder: {
-      int32_t p = roundToInt32(a.v), q = roundToInt32(b.v);
+      int32_t p = roundToInt32(x), q = roundToInt32(y);
       intDivide(p, q);  // 11 for a zero divisor, 6 for a quotient beyond 32 bits
-      r = intRemainder(p, q);
-      break;
+      return intRemainder(p, q);
     }
     default: throw invalidEquation();
   }
-  return r.v;
 }
 
 namespace {

@@ -5,7 +5,6 @@
 #include "equation/functions.h"
 #include "equation/plan.h"
 #include "runtime/numerics.h"
-#include "runtime/real.h"
 
 namespace vesk {
 
@@ -23,10 +22,10 @@ double clsEquation::runPlan() {
     switch (s->op) {
       case Step::Op::Negate: r[s->to] = -r[s->a]; break;
       // As operate computes them, without the call.
-      case Step::Op::Add: r[s->to] = (Real(r[s->a]) + Real(r[s->b])).v; break;
-      case Step::Op::Subtract: r[s->to] = (Real(r[s->a]) - Real(r[s->b])).v; break;
-      case Step::Op::Multiply: r[s->to] = (Real(r[s->a]) * Real(r[s->b])).v; break;
-      case Step::Op::Divide: r[s->to] = (Real(r[s->a]) / Real(r[s->b])).v; break;
+      case Step::Op::Add: r[s->to] = r[s->a] + r[s->b]; break;
+      case Step::Op::Subtract: r[s->to] = r[s->a] - r[s->b]; break;
+      case Step::Op::Multiply: r[s->to] = r[s->a] * r[s->b]; break;
+      case Step::Op::Divide: r[s->to] = r[s->a] / r[s->b]; break;
       case Step::Op::Operator: r[s->to] = equation::operate(s->kind, r[s->a], r[s->b]); break;
       case Step::Op::Function:
         r[s->to] = equation::callFunction(s->function, r[s->a], r[s->b], degrees);

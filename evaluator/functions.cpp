@@ -10,65 +10,64 @@
 
 #include "evaluator/evaluator.h"
 #include "evaluator/local_time.h"
-#include "runtime/real.h"
 #include "runtime/numerics.h"
 
 namespace vesk {
 
 namespace {
-Real Sgn(Real y) { return y.v > 0 ? 1.0 : y.v < 0 ? -1.0 : 0.0; }
+double Sgn(double y) { return y > 0 ? 1.0 : y < 0 ? -1.0 : 0.0; }
 // A quarter of pi, computed at every use rather than taken from "PI".
-Real Q() { return Atan(1); }
+double Q() { return Atan(1); }
 
 struct FunctionRow {
   TextView name;
-  Real (*value)(Real x);
+  double (*value)(double x);
 };
 
 constexpr FunctionRow FunctionTable[] = {
-    {u"ABS", [](Real x) -> Real { return std::fabs(x.v); }},
-    {u"ATN", [](Real x) { return Atan(x); }},
-    {u"COS", [](Real x) { return Cos(x); }},
-    {u"EXP", [](Real x) { return Exp(x); }},
-    {u"FIX", [](Real x) -> Real { return std::trunc(x.v); }},
-    {u"INT", [](Real x) -> Real { return std::floor(x.v); }},
-    {u"LOG", [](Real x) { return Log(x); }},
-    {u"RND", [](Real x) -> Real { return randomNumber(x.v); }},
-    {u"SGN", [](Real x) { return Sgn(x); }},
-    {u"SIN", [](Real x) { return Sin(x); }},
-    {u"SQR", [](Real x) { return Sqrt(x); }},
-    {u"TAN", [](Real x) { return Tan(x); }},
-    {u"SEC", [](Real x) { return 1 / Cos(x); }},
-    {u"COSEC", [](Real x) { return 1 / Sin(x); }},
-    {u"COTAN", [](Real x) { return 1 / Tan(x); }},
-    {u"ARCSIN", [](Real x) { return Atan(x / Sqrt(1 - x * x)); }},
-    {u"ARCCOS", [](Real x) { return Atan(-x / Sqrt(1 - x * x)) + 2 * Q(); }},
-    {u"ARCSEC", [](Real x) { return Atan(x / Sqrt(x * x - 1)) + Sgn(x - 1) * 2 * Q(); }},
-    {u"ARCCOSEC", [](Real x) { return Atan(x / Sqrt(x * x - 1)) + (Sgn(x) - 1) * 2 * Q(); }},
-    {u"ARCCOTAN", [](Real x) { return Atan(x) + 2 * Q(); }},
-    {u"HSIN", [](Real x) { return (Exp(x) - Exp(-x)) / 2; }},
-    {u"HCOS", [](Real x) { return (Exp(x) + Exp(-x)) / 2; }},
-    {u"HTAN", [](Real x) { return (Exp(x) - Exp(-x)) / (Exp(x) + Exp(-x)); }},
-    {u"HSEC", [](Real x) { return 2 / (Exp(x) + Exp(-x)); }},
-    {u"HCOSEC", [](Real x) { return 2 / (Exp(x) - Exp(-x)); }},
-    {u"HCOTAN", [](Real x) { return (Exp(x) + Exp(-x)) / (Exp(x) - Exp(-x)); }},
-    {u"HARCSIN", [](Real x) { return Log(x + Sqrt(x * x + 1)); }},
-    {u"HARCCOS", [](Real x) { return Log(x + Sqrt(x * x - 1)); }},
-    {u"HARCTAN", [](Real x) { return Log((1 + x) / (1 - x)) / 2; }},
-    {u"HARCSEC", [](Real x) { return Log((Sqrt(1 - x * x) + 1) / x); }},
-    {u"HARCCOSEC", [](Real x) { return Log((Sgn(x) * Sqrt(x * x + 1) + 1) / x); }},
-    {u"HARCCOTAN", [](Real x) { return Log((x + 1) / (x - 1)) / 2; }},
-    {u"TIMER", [](Real) -> Real { return CurrentLocalTime().secondsSinceMidnight; }},
-    {u"YEAR", [](Real) -> Real { return CurrentLocalTime().year; }},
-    {u"MONTH", [](Real) -> Real { return CurrentLocalTime().month; }},
-    {u"DAY", [](Real) -> Real { return CurrentLocalTime().day; }},
-    {u"WEEKDAY", [](Real) -> Real { return CurrentLocalTime().weekday; }},
-    {u"HOUR", [](Real) -> Real { return CurrentLocalTime().hour; }},
-    {u"MINUTE", [](Real) -> Real { return CurrentLocalTime().minute; }},
-    {u"SECOND", [](Real) -> Real { return CurrentLocalTime().second; }},
-    {u"PI", [](Real) -> Real { return Pi; }},
-    {u"E", [](Real) -> Real { return E; }},
-    {u"ZERO", [](Real) -> Real { return 0.0; }},
+    {u"ABS", [](double x) -> double { return std::fabs(x); }},
+    {u"ATN", [](double x) { return Atan(x); }},
+    {u"COS", [](double x) { return Cos(x); }},
+    {u"EXP", [](double x) { return Exp(x); }},
+    {u"FIX", [](double x) -> double { return std::trunc(x); }},
+    {u"INT", [](double x) -> double { return std::floor(x); }},
+    {u"LOG", [](double x) { return Log(x); }},
+    {u"RND", [](double x) -> double { return randomNumber(x); }},
+    {u"SGN", [](double x) { return Sgn(x); }},
+    {u"SIN", [](double x) { return Sin(x); }},
+    {u"SQR", [](double x) { return Sqrt(x); }},
+    {u"TAN", [](double x) { return Tan(x); }},
+    {u"SEC", [](double x) { return 1 / Cos(x); }},
+    {u"COSEC", [](double x) { return 1 / Sin(x); }},
+    {u"COTAN", [](double x) { return 1 / Tan(x); }},
+    {u"ARCSIN", [](double x) { return Atan(x / Sqrt(1 - x * x)); }},
+    {u"ARCCOS", [](double x) { return Atan(-x / Sqrt(1 - x * x)) + 2 * Q(); }},
+    {u"ARCSEC", [](double x) { return Atan(x / Sqrt(x * x - 1)) + Sgn(x - 1) * 2 * Q(); }},
+    {u"ARCCOSEC", [](double x) { return Atan(x / Sqrt(x * x - 1)) + (Sgn(x) - 1) * 2 * Q(); }},
+    {u"ARCCOTAN", [](double x) { return Atan(x) + 2 * Q(); }},
+    {u"HSIN", [](double x) { return (Exp(x) - Exp(-x)) / 2; }},
+    {u"HCOS", [](double x) { return (Exp(x) + Exp(-x)) / 2; }},
+    {u"HTAN", [](double x) { return (Exp(x) - Exp(-x)) / (Exp(x) + Exp(-x)); }},
+    {u"HSEC", [](double x) { return 2 / (Exp(x) + Exp(-x)); }},
+    {u"HCOSEC", [](double x) { return 2 / (Exp(x) - Exp(-x)); }},
+    {u"HCOTAN", [](double x) { return (Exp(x) + Exp(-x)) / (Exp(x) - Exp(-x)); }},
+    {u"HARCSIN", [](double x) { return Log(x + Sqrt(x * x + 1)); }},
+    {u"HARCCOS", [](double x) { return Log(x + Sqrt(x * x - 1)); }},
+    {u"HARCTAN", [](double x) { return Log((1 + x) / (1 - x)) / 2; }},
+    {u"HARCSEC", [](double x) { return Log((Sqrt(1 - x * x) + 1) / x); }},
+    {u"HARCCOSEC", [](double x) { return Log((Sgn(x) * Sqrt(x * x + 1) + 1) / x); }},
+    {u"HARCCOTAN", [](double x) { return Log((x + 1) / (x - 1)) / 2; }},
+    {u"TIMER", [](double) -> double { return CurrentLocalTime().secondsSinceMidnight; }},
+    {u"YEAR", [](double) -> double { return CurrentLocalTime().year; }},
+    {u"MONTH", [](double) -> double { return CurrentLocalTime().month; }},
+    {u"DAY", [](double) -> double { return CurrentLocalTime().day; }},
+    {u"WEEKDAY", [](double) -> double { return CurrentLocalTime().weekday; }},
+    {u"HOUR", [](double) -> double { return CurrentLocalTime().hour; }},
+    {u"MINUTE", [](double) -> double { return CurrentLocalTime().minute; }},
+    {u"SECOND", [](double) -> double { return CurrentLocalTime().second; }},
+    {u"PI", [](double) -> double { return Pi; }},
+    {u"E", [](double) -> double { return E; }},
+    {u"ZERO", [](double) -> double { return 0.0; }},
 };
 static_assert(std::size(FunctionTable) == 43);
 
@@ -106,7 +105,7 @@ double Evaluator::EvaluateFunction(TextView name, TextView argument) {
         if (name.size() != row.name.size()) continue;
         size_t i = 1;  // the first letters are equal
         while (i < name.size() && name[i] == row.name[i]) ++i;
-        if (i == name.size()) return row.value(x).v;
+        if (i == name.size()) return row.value(x);
       }
     }
     ErrorCode = 2;

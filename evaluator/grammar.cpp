@@ -19,7 +19,6 @@
 #include "evaluator/brackets.h"
 #include "evaluator/evaluator.h"
 #include "evaluator/piece_stack.h"
-#include "runtime/real.h"
 #include "runtime/nesting.h"
 #include "runtime/numerics.h"
 

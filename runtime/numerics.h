@@ -1,8 +1,24 @@
-// Numeric run-time services shared by both evaluators: their constants,
-// integer rounding and division with the standard errors, and the
-// process-wide random generator.
+// Numeric run-time services shared by both evaluators: their constants and
+// elementary functions, integer rounding and division with the standard
+// errors, and the process-wide random generator.
+//
+// The evaluators compute in doubles, as the formulas are written. Every build
+// rounds each operation to a double: x86-64 computes in SSE2 registers, and the
+// Windows build is compiled for SSE2 too (CMakeLists.txt). On the x87 unit
+// intermediates would keep an extended precision and exponent, so 1e200 * 1e200
+// would stay finite and some products would be rounded twice, one bit off. So
+// +, -, *, / and the square root give the same bits in every build. The other
+// elementary functions come from each build's C run-time, whose last bits may
+// differ; tests/numerics/same_digits.cpp states by how much. The trigonometric
+// arguments are reduced here first (trigonometry.cpp), so the run-times see
+// only arguments where they are accurate.
 #pragma once
+#include <cmath>
 #include <cstdint>
+
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+#error "32-bit x86 code that computes must be built with -msse2 -mfpmath=sse (CMakeLists.txt)"
+#endif
 
 namespace vesk {
 
@@ -13,6 +29,16 @@ namespace vesk {
 inline constexpr double Pi = 3.14159265358979;
 inline constexpr double E = 2.71828182845905;
 inline constexpr double TenDigitE = 2.718281828;
+
+// The elementary functions of the C run-time; sine, cosine and tangent of an
+// argument reduced first.
+inline double Sqrt(double x) { return std::sqrt(x); }
+inline double Exp(double x) { return std::exp(x); }
+inline double Log(double x) { return std::log(x); }
+inline double Atan(double x) { return std::atan(x); }
+double Sin(double x);
+double Cos(double x);
+double Tan(double x);
 
 // Nearest 32-bit integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4,
 // -2.5 -> -2). Throws Error 6 when the result lies outside the 32-bit range

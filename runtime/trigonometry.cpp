@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runtime/real.h"
+#include "runtime/numerics.h"
 
 namespace vesk {
 
@@ -120,33 +120,33 @@ bool reduce(double x, Reduced& out) {
 }
 }  // namespace
 
-Real Sin(Real x) {
+double Sin(double x) {
   Reduced r;
-  if (!reduce(x.v, r)) return std::sin(x.v);
+  if (!reduce(x, r)) return std::sin(x);
   switch (r.quadrant) {
     case 0: return std::sin(r.rest);
     case 1: return std::cos(r.rest);
-    case 2: return -Real(std::sin(r.rest));
-    default: return -Real(std::cos(r.rest));
+    case 2: return -std::sin(r.rest);
+    default: return -std::cos(r.rest);
   }
 }
 
-Real Cos(Real x) {
+double Cos(double x) {
   Reduced r;
-  if (!reduce(x.v, r)) return std::cos(x.v);
+  if (!reduce(x, r)) return std::cos(x);
   switch (r.quadrant) {
     case 0: return std::cos(r.rest);
-    case 1: return -Real(std::sin(r.rest));
-    case 2: return -Real(std::cos(r.rest));
+    case 1: return -std::sin(r.rest);
+    case 2: return -std::cos(r.rest);
     default: return std::sin(r.rest);
   }
 }
 
-Real Tan(Real x) {
+double Tan(double x) {
   Reduced r;
-  if (!reduce(x.v, r)) return std::tan(x.v);
+  if (!reduce(x, r)) return std::tan(x);
   if (r.quadrant % 2 == 0) return std::tan(r.rest);
-  return -1 / Real(std::tan(r.rest));
+  return -1 / std::tan(r.rest);
 }
 
 }  // namespace vesk
