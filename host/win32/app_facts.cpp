@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "contracts/vesk_contract.h"
-#include "runtime/module_path.h"
+#include "runtime/win32/module_path.h"
 #include "runtime/wide_text.h"
 
 namespace vesk::win32 {

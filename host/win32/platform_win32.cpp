@@ -14,7 +14,7 @@
 #include "host/win32/install_win32.h"
 #include "host/win32/register_component.h"
 #include "host/win32/shell_ordinals.h"
-#include "runtime/module_path.h"
+#include "runtime/win32/module_path.h"
 #include "runtime/wide_text.h"
 #include "infowindow/about_window.h"
 #include "host/win32/window_effects.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "runtime/module_path.h"
+#include "runtime/win32/module_path.h"
 #include "runtime/text.h"
 #include "runtime/wide_text.h"
 

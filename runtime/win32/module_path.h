@@ -1,4 +1,4 @@
-// Where a running module lies on disk. Windows builds only.
+// Where a running module lies on disk.
 #pragma once
 #include "runtime/text.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/module_path.h"
+#include "runtime/win32/module_path.h"
 
 #include <windows.h>
 
