@@ -7,8 +7,6 @@ namespace vesk::win32 {
 // and the blanks that follow it, unchanged otherwise.
 Text commandArguments();
 Text commandArguments(const char16_t* commandLine);
-// The description text of the program's version block; empty without one.
-Text fileDescription();
 // True when another copy of the program already runs. The first copy keeps its
 // named mutex for the life of the process.
 bool anotherCopyRuns();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "contracts/com/holders.h"
-#include "host/win32/ansi_text.h"
+#include "runtime/win32/ansi_text.h"
 #include "host/win32/version_info.h"
 #include "runtime/wide_text.h"
 

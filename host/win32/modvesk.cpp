@@ -11,7 +11,7 @@
 #include "host/win32/message_box_sink.h"
 #include "host/win32/platform_win32.h"
 #include "host/win32/shell_ordinals.h"
-#include "infowindow/about_window.h"
+#include "infowindow/win32/about_window.h"
 
 namespace vesk::win32 {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/win32/app_facts.h"
-#include "host/win32/ansi_text.h"
+#include "runtime/win32/ansi_text.h"
 #include "host/win32/com/create_object.h"
 #include "host/win32/input_box.h"
 #include "host/win32/install_win32.h"
@@ -16,7 +16,7 @@
 #include "host/win32/shell_ordinals.h"
 #include "runtime/win32/module_path.h"
 #include "runtime/wide_text.h"
-#include "infowindow/about_window.h"
+#include "infowindow/win32/about_window.h"
 #include "host/win32/window_effects.h"
 
 namespace vesk::win32 {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "host/win32/ansi_text.h"
+#include "runtime/win32/ansi_text.h"
 
 namespace vesk::win32 {
 

@@ -4,7 +4,7 @@
 
 #include "contracts/com/holders.h"
 #include "host/core/effects.h"
-#include "host/win32/ansi_text.h"
+#include "runtime/win32/ansi_text.h"
 #include "host/win32/version_info.h"
 
 namespace vesk::win32 {

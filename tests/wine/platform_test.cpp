@@ -2,7 +2,7 @@
 // answers for files it cannot open, creation by identifier.
 #include "host/win32/platform_win32.h"
 #include "tests/support/dialogs.h"
-#include "infowindow/about_window.h"
+#include "infowindow/win32/about_window.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>

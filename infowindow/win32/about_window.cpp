@@ -1,4 +1,4 @@
-#include "infowindow/about_window.h"
+#include "infowindow/win32/about_window.h"
 
 #include <commctrl.h>
 
@@ -7,15 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "contracts/com/errors.h"
 #include "contracts/com/holders.h"
-#include "host/win32/ansi_text.h"
-#include "host/win32/app_facts.h"
-#include "host/win32/com/cserver.h"
 #include "host/core/host_state.h"
 #include "infowindow/about.h"
-#include "infowindow/about_resources.h"
+#include "infowindow/win32/about_resources.h"
 #include "runtime/wide_text.h"
+#include "runtime/win32/ansi_text.h"
+#include "runtime/win32/file_description.h"
 
 namespace vesk::about {
 namespace {
@@ -67,7 +65,7 @@ LRESULT CALLBACK treeProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 // the window is loaded.
 class AboutWindowObject final : public AboutControls {
  public:
-  AboutWindowObject() : form_(hostState(), *this) {}
+  explicit AboutWindowObject(Host& host) : host_(host), form_(host, *this) {}
 
   bool loaded() const { return hwnd_ && IsWindow(hwnd_); }
   HWND hwnd() const { return loaded() ? hwnd_ : nullptr; }
@@ -119,6 +117,7 @@ class AboutWindowObject final : public AboutControls {
   void guarded(void (*handler)(FrmAbout&, std::optional<size_t>, std::optional<size_t>), std::optional<size_t> a,
                std::optional<size_t> b);
 
+  Host& host_;
   FrmAbout form_;
   HWND hwnd_ = nullptr, tree_ = nullptr, ok_ = nullptr, settings_ = nullptr, variables_ = nullptr;
   HWND vesk_ = nullptr;
@@ -261,11 +260,9 @@ void AboutWindowObject::show() {
 
 // --- the controls, as loading and the handlers change them ------------------
 
+// What Server.transparant does, on the platform the host already has.
 void AboutWindowObject::transparant(int32_t color) {
-  com::ComPtr<_CServer> server;
-  com::check(com::createObject<CServer>(IID__CServer, server.putVoid()));
-  LONG window = LONG(INT_PTR(child(hwnd_))), colour = color;
-  com::call([&] { return server->transparant(&window, &colour); });
+  host_.platform().MakeTransparent(int32_t(INT_PTR(child(hwnd_))), color);
 }
 
 void AboutWindowObject::addNode(size_t index, const Node& node) {
@@ -458,7 +455,7 @@ LRESULT CALLBACK treeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam,
 }  // namespace
 
 void showAbout() {
-  if (!theObject) theObject = new AboutWindowObject();  // lives as long as the process
+  if (!theObject) theObject = new AboutWindowObject(hostState());  // lives as long as the process
   AboutWindowObject& window = *theObject;
   if (!window.loaded()) {
     try {

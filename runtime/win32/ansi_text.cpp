@@ -1,4 +1,4 @@
-#include "host/win32/ansi_text.h"
+#include "runtime/win32/ansi_text.h"
 
 #include <windows.h>
 
