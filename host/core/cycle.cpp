@@ -3,19 +3,11 @@
 #include <vector>
 
 #include "host/core/color_scheme.h"
+#include "runtime/try_step.h"
 
 namespace vesk {
 
 namespace {
-
-// Every step goes on past a failure of its own.
-template <class F>
-void tryStep(F&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
 
 void logLine(Host& host, const Text& line) {
   tryStep([&] { host.Execute(line); });

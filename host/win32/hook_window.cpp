@@ -1,6 +1,7 @@
 #include "host/win32/hook_window.h"
 
 #include "host/core/host_state.h"
+#include "runtime/try_step.h"
 
 namespace vesk::win32 {
 
@@ -33,10 +34,7 @@ constexpr ShellHookEvent ShellHookEvents[] = {
 void runLine(const Text& line) {
   Host* host = currentHost();
   if (!host || !host->ServerAlive) return;
-  try {
-    host->Execute(line);
-  } catch (...) {
-  }
+  tryStep([&] { host->Execute(line); });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "host/core/host_state.h"
 #include "infowindow/about.h"
 #include "infowindow/win32/about_resources.h"
+#include "runtime/try_step.h"
 #include "runtime/wide_text.h"
 #include "runtime/win32/ansi_text.h"
 #include "runtime/win32/file_description.h"
@@ -114,8 +115,6 @@ class AboutWindowObject final : public AboutControls {
   HWND createChild(const wchar_t* cls, const wchar_t* text, DWORD style, DWORD exStyle, const Place& p, int id);
   HWND createList(int id);
   std::optional<size_t> indexOf(HTREEITEM item) const;
-  void guarded(void (*handler)(FrmAbout&, std::optional<size_t>, std::optional<size_t>), std::optional<size_t> a,
-               std::optional<size_t> b);
 
   Host& host_;
   FrmAbout form_;
@@ -139,9 +138,8 @@ HINSTANCE moduleInstance() { return GetModuleHandleW(nullptr); }
 
 // Courier New at a size in hundredths of a point, on the screen's density.
 HFONT courierNew(int hundredths, bool bold) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
+  const com::WindowDc screen(nullptr);
+  const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
   return CreateFontW(-MulDiv(hundredths, dpi, 7200), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      FIXED_PITCH | FF_MODERN, L"Courier New");
@@ -313,15 +311,6 @@ std::optional<size_t> AboutWindowObject::indexOf(HTREEITEM item) const {
   return std::nullopt;
 }
 
-// A failure inside a handler ends that handler, never the host.
-void AboutWindowObject::guarded(void (*handler)(FrmAbout&, std::optional<size_t>, std::optional<size_t>),
-                                std::optional<size_t> a, std::optional<size_t> b) {
-  try {
-    handler(form_, a, b);
-  } catch (...) {
-  }
-}
-
 // --- messages -------------------------------------------------------------
 
 LRESULT AboutWindowObject::windowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -334,11 +323,10 @@ LRESULT AboutWindowObject::windowMessage(HWND hwnd, UINT message, WPARAM wParam,
       RECT all;
       GetClientRect(hwnd, &all);
       FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-      if (HDC memory = picture_ ? CreateCompatibleDC(dc) : nullptr) {
-        HGDIOBJ old = SelectObject(memory, picture_.get());
-        BitBlt(dc, 0, 0, Width, Height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
+      if (picture_) {
+        const com::MemoryDc memory(CreateCompatibleDC(dc));
+        const com::Selection selected(memory.get(), picture_.get());
+        if (memory) BitBlt(dc, 0, 0, Width, Height, memory.get(), 0, 0, SRCCOPY);
       }
       return 1;
     }
@@ -375,8 +363,8 @@ LRESULT AboutWindowObject::windowMessage(HWND hwnd, UINT message, WPARAM wParam,
       if (header->hwndFrom == tree_ && header->code == TVN_SELCHANGEDW) {
         const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
         if (change->action == TVC_BYKEYBOARD)
-          guarded([](FrmAbout& f, std::optional<size_t> n, std::optional<size_t>) { if (n) f.NodeClick(*n); },
-                  indexOf(change->itemNew.hItem), std::nullopt);
+          if (const std::optional<size_t> node = indexOf(change->itemNew.hItem))
+            tryStep([&] { form_.NodeClick(*node); });
       }
       break;
     }
@@ -415,8 +403,7 @@ LRESULT AboutWindowObject::treeMessage(HWND tree, UINT message, WPARAM wParam, L
       // click on a node is known once it returns.
       const std::optional<size_t> node = hit(lParam);
       const LRESULT r = DefSubclassProc(tree, message, wParam, lParam);
-      if (node) guarded([](FrmAbout& f, std::optional<size_t> n, std::optional<size_t>) { f.NodeClick(*n); }, node,
-                        std::nullopt);
+      if (node) tryStep([&] { form_.NodeClick(*node); });
       return r;
     }
     case WM_RBUTTONDOWN:
@@ -425,8 +412,8 @@ LRESULT AboutWindowObject::treeMessage(HWND tree, UINT message, WPARAM wParam, L
       return 0;
     case WM_RBUTTONUP: {
       const auto selected = indexOf(HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
-      guarded([](FrmAbout& f, std::optional<size_t> h, std::optional<size_t> s) { f.MouseUp(2, h, s); }, hit(lParam),
-              selected);
+      const auto under = hit(lParam);
+      tryStep([&] { form_.MouseUp(2, under, selected); });
       return 0;
     }
     case WM_NCDESTROY:
