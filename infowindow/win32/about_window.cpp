@@ -115,6 +115,12 @@ class AboutWindowObject final : public AboutControls {
   HWND createChild(const wchar_t* cls, const wchar_t* text, DWORD style, DWORD exStyle, const Place& p, int id);
   HWND createList(int id);
   std::optional<size_t> indexOf(HTREEITEM item) const;
+  // The steps of the window's messages.
+  void paintBackground(HWND window, HDC dc);
+  HBRUSH labelBackground(HWND window, HDC dc, HWND label);
+  void treeNotified(const NMHDR& header);
+  void forgetControls();
+  void releasePictures();
 
   Host& host_;
   FrmAbout form_;
@@ -313,35 +319,62 @@ std::optional<size_t> AboutWindowObject::indexOf(HTREEITEM item) const {
 
 // --- messages -------------------------------------------------------------
 
+void AboutWindowObject::paintBackground(HWND window, HDC dc) {
+  RECT all;
+  GetClientRect(window, &all);
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  if (!picture_) return;
+  const com::MemoryDc memory(CreateCompatibleDC(dc));
+  const com::Selection selected(memory.get(), picture_.get());
+  if (memory) BitBlt(dc, 0, 0, Width, Height, memory.get(), 0, 0, SRCCOPY);
+}
+
+// Labels are see-through: their background is the picture under them.
+HBRUSH AboutWindowObject::labelBackground(HWND window, HDC dc, HWND label) {
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  if (!pictureBrush_) return HBRUSH(GetStockObject(WHITE_BRUSH));
+  POINT origin{0, 0};
+  MapWindowPoints(label, window, &origin, 1);
+  SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
+  return pictureBrush_.get();
+}
+
+// A node chosen with the keyboard shows its page as a click does.
+void AboutWindowObject::treeNotified(const NMHDR& header) {
+  if (header.hwndFrom != tree_ || header.code != TVN_SELCHANGEDW) return;
+  const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
+  if (change.action != TVC_BYKEYBOARD) return;
+  if (const std::optional<size_t> node = indexOf(change.itemNew.hItem)) tryStep([&] { form_.NodeClick(*node); });
+}
+
+// The window and its controls go with their content; the object stays.
+void AboutWindowObject::forgetControls() {
+  hwnd_ = tree_ = ok_ = settings_ = variables_ = vesk_ = nullptr;
+  labels_.fill(nullptr);
+  items_.clear();
+  waiting_ = false;
+}
+
+// Once the last control is gone, nothing draws with the pictures any more.
+void AboutWindowObject::releasePictures() {
+  pictureBrush_.reset();
+  picture_.reset();
+  for (auto& f : fonts_) f.reset();
+  bigIcon_.reset();
+  smallIcon_.reset();
+}
+
 LRESULT AboutWindowObject::windowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
       hwnd_ = hwnd;
       break;
-    case WM_ERASEBKGND: {
-      auto dc = HDC(wParam);
-      RECT all;
-      GetClientRect(hwnd, &all);
-      FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-      if (picture_) {
-        const com::MemoryDc memory(CreateCompatibleDC(dc));
-        const com::Selection selected(memory.get(), picture_.get());
-        if (memory) BitBlt(dc, 0, 0, Width, Height, memory.get(), 0, 0, SRCCOPY);
-      }
+    case WM_ERASEBKGND:
+      paintBackground(hwnd, HDC(wParam));
       return 1;
-    }
-    case WM_CTLCOLORSTATIC: {
-      // Labels are see-through: their background is the picture under them.
-      auto dc = HDC(wParam);
-      auto label = HWND(lParam);
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, RGB(0, 0, 0));
-      if (!pictureBrush_) return LRESULT(GetStockObject(WHITE_BRUSH));
-      POINT origin{0, 0};
-      MapWindowPoints(label, hwnd, &origin, 1);
-      SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
-      return LRESULT(pictureBrush_.get());
-    }
+    case WM_CTLCOLORSTATIC:
+      return LRESULT(labelBackground(hwnd, HDC(wParam), HWND(lParam)));
     case WM_SETCURSOR:
       if (waiting_) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
@@ -357,31 +390,15 @@ LRESULT AboutWindowObject::windowMessage(HWND hwnd, UINT message, WPARAM wParam,
         return 0;
       }
       break;
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      // A node chosen with the keyboard shows its page as a click does.
-      if (header->hwndFrom == tree_ && header->code == TVN_SELCHANGEDW) {
-        const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
-        if (change->action == TVC_BYKEYBOARD)
-          if (const std::optional<size_t> node = indexOf(change->itemNew.hItem))
-            tryStep([&] { form_.NodeClick(*node); });
-      }
+    case WM_NOTIFY:
+      treeNotified(*reinterpret_cast<const NMHDR*>(lParam));
       break;
-    }
     case WM_DESTROY:
-      // The window and its controls go with their content; the object stays.
-      hwnd_ = tree_ = ok_ = settings_ = variables_ = vesk_ = nullptr;
-      labels_.fill(nullptr);
-      items_.clear();
-      waiting_ = false;
+      forgetControls();
       break;
     case WM_NCDESTROY: {
       const LRESULT r = DefWindowProcW(hwnd, message, wParam, lParam);
-      pictureBrush_.reset();
-      picture_.reset();
-      for (auto& f : fonts_) f.reset();
-      bigIcon_.reset();
-      smallIcon_.reset();
+      releasePictures();
       return r;
     }
     default:
