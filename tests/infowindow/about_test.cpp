@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "host/version.h"
 #include "infowindow/about.h"
 #include "tests/host/host_fixture.h"
 
@@ -205,7 +206,8 @@ TEST_F(AboutTest, LoadingRunsItsStepsInOrder) {
   EXPECT_EQ(only(take(), {"Hourglass", "Transparant", "Node", "Expand", "Clear", "Text"}),
             (Journal{"Hourglass on", "Transparant 16711935", "Node vesk", "Node vesk-variables", "Node vesk-plugins",
                      "Node plugin-clock", "Node instance-a", "Node suit", "Expand 0", "Clear lvwVariables",
-                     "Text lblVersion|Version 1.20", "Text lblBuild|Build 71", "Text lblDesc|vesk shell",
+                     "Text lblVersion|Version " VESK_VERSION_SHORT, "Text lblBuild|Build " VESK_VERSION_REVISION_TEXT,
+                     "Text lblDesc|vesk shell",
                      "Hourglass off"}));
   EXPECT_EQ(controls.visible(), (std::vector<std::string>{"lblDesc"}));  // page "main"
 }

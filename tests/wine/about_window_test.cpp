@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/version.h"
 #include "tests/wine/host_run.h"
 
 namespace vesk::wine {
@@ -335,8 +336,10 @@ TEST_F(AboutWindow, OpensWithItsLayoutTreeAndVariables) {
   } controls[] = {
       {TreeId, "SysTreeView32", {10, 88, 140, 401}, ""},       {IDOK, "Button", {416, 464, 73, 25}, "&OK"},
       {SettingsId, "SysListView32", {160, 224, 329, 236}, ""}, {VariablesId, "SysListView32", {160, 224, 329, 236}, ""},
-      {VeskId, "Static", {160, 80, 209, 33}, "vesk"},          {VersionId, "Static", {160, 112, 217, 17}, "Version 1.20"},
-      {BuildId, "Static", {160, 128, 217, 17}, "Build 71"},    {DescId, "Static", {168, 224, 321, 233}, "vesk shell"},
+      {VeskId, "Static", {160, 80, 209, 33}, "vesk"},
+      {VersionId, "Static", {160, 112, 217, 17}, "Version " VESK_VERSION_SHORT},
+      {BuildId, "Static", {160, 128, 217, 17}, "Build " VESK_VERSION_REVISION_TEXT},
+      {DescId, "Static", {168, 224, 321, 233}, "vesk shell"},
       {PluginId, "Static", {160, 224, 107, 17}, "Module name:"}, {PluginId + 3, "Static", {160, 272, 97, 17}, "Description:"},
       {InfoId, "Static", {280, 224, 211, 17}, ""},             {InfoId + 3, "Static", {280, 272, 211, 185}, ""},
   };
@@ -537,7 +540,7 @@ crash=Copyright
   EXPECT_EQ(windowText(item(InfoId + 1)), "");
   EXPECT_EQ(page(), (std::vector<int>{DescId})) << "the handler ended before the page";
   EXPECT_TRUE(clickShows(node({"vesk", "Virtual variables"}), {VariablesId})) << "the window goes on";
-  EXPECT_EQ(Client().Version(), "1.20") << "and so does the host";
+  EXPECT_EQ(Client().Version(), VESK_VERSION_SHORT) << "and so does the host";
   quitAndWait();
 }
 
