@@ -2,6 +2,8 @@
 // its depth in a counter of its own and bounds or tests it there.
 #pragma once
 
+#include "runtime/error.h"
+
 namespace vesk {
 
 class NestingLevel {
@@ -13,6 +15,29 @@ class NestingLevel {
 
  private:
   int& depth_;
+};
+
+// Plug-ins may call back into the host from inside the host's calls to them,
+// and so on without end (a bang that runs itself, a StartPlugin that loads
+// another instance): the host's re-entrant operations share one depth on the
+// host's one thread. A level of command dispatch takes about 1 KB of the
+// host's stack with a small plug-in in between; the bound keeps the host's
+// share well inside its 2 MB and leaves the plug-ins the rest.
+constexpr int ReentryBound = 200;
+inline int reentryDepth = 0;
+
+// One level of that shared depth; past the bound the innermost operation
+// fails with error 28 ("Out of stack space") before it does anything, and
+// the outer ones return as their callers make them.
+class ReentryLevel {
+ public:
+  ReentryLevel() {
+    if (reentryDepth >= ReentryBound) throw standardError(errors::OutOfStack);
+    ++reentryDepth;
+  }
+  ~ReentryLevel() { --reentryDepth; }
+  ReentryLevel(const ReentryLevel&) = delete;
+  ReentryLevel& operator=(const ReentryLevel&) = delete;
 };
 
 }  // namespace vesk

@@ -9,6 +9,8 @@
 namespace vesk {
 
 void Host::Execute(const Text& textline) {
+  // A bang may run commands that reach the same plug-in again, without end.
+  ReentryLevel level;
   // A plug-in reached from one piece may change whatever the caller's text
   // lives in (a table entry, a kept log line): work on our own copy.
   const Text line = textline;

@@ -124,7 +124,9 @@ void loadSections(Host& host) {
     if (!read || module.empty()) continue;
     int32_t result = 0;
     tryStep([&] { result = host.LoadPlugin(section, module); });
-    if (result > 0) logLine(host, u"!log Error loading " + module + u" as " + section + u" " + host.LastLoadError);
+    // A module that crashed while it was created fails with the exception's
+    // code, a negative number: it is logged like any other failure.
+    if (result != 0 && result != -1) logLine(host, u"!log Error loading " + module + u" as " + section + u" " + host.LastLoadError);
   }
 }
 

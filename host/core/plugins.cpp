@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "host/core/host.h"
+#include "runtime/nesting.h"
 
 namespace vesk {
 namespace {
@@ -34,6 +35,12 @@ void Host::ResetTables() {
 }
 
 int32_t Host::LoadPlugin(Text& name, const Text& plugin) {
+  // A StartPlugin may load another instance, which may load another...
+  if (reentryDepth >= ReentryBound) {
+    LastLoadError = standardDescription(errors::OutOfStack);
+    return errors::OutOfStack;
+  }
+  NestingLevel level(reentryDepth);
   const Text module = plugin;
   const Text progId = ProgIdOf(module);
   // Loading never fails towards its caller; its log lines may.

@@ -2,11 +2,24 @@
 
 #include <windows.h>
 
+#include "host/win32/com/fault_guard.h"
 #include "runtime/win32/ansi_text.h"
 
 namespace vesk::win32 {
 
 namespace {
+// The worker's start routine: the export inside the guard, so that a module
+// that crashes while it registers ends its worker and not the host. Nothing
+// else of the host runs on that thread, COM initialisation included. The exit
+// code (the export's result, or the exception that ended it) is never read.
+DWORD WINAPI runExport(void* entry) {
+  auto export_ = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(entry);
+  auto call = [export_]() -> HRESULT { return export_(); };
+  Fault fault;
+  const HRESULT hr = callContained(call, fault);
+  return fault.caught ? fault.code : DWORD(hr);
+}
+
 const char* exportName(int32_t regFunction) {
   switch (regFunction) {
     case 1: return "DllRegisterServer";
@@ -26,11 +39,8 @@ int32_t RegisterComponent(const Text& fileName, int32_t regFunction) {
     FreeLibrary(module);
     return registration::NoExport;
   }
-  // The export itself is the thread's start routine: nothing of the host runs on
-  // that thread, COM initialisation included. Its result is never read.
   DWORD threadId = 0;
-  HANDLE worker = CreateThread(nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(entry)), nullptr, 0,
-                               &threadId);
+  HANDLE worker = CreateThread(nullptr, 0, &runExport, reinterpret_cast<void*>(entry), 0, &threadId);
   if (!worker) {
     // Nothing was registered: reporting success here would make the caller try
     // to create the class again as if it had been.

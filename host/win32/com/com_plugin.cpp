@@ -44,9 +44,22 @@ Text ComPlugin::Copyright() { return property(u"Copyright", &_IBasePlugin::get_C
 Text ComPlugin::Version() { return property(u"Version", &_IBasePlugin::get_Version); }
 Text ComPlugin::Description() { return property(u"Description", &_IBasePlugin::get_Description); }
 
-_IBasePlugin* comObjectOf(const PluginRef& plugin) {
-  auto* com = dynamic_cast<const ComPlugin*>(plugin.get());
-  return com ? com->object() : nullptr;
+IDispatch* ComPlugin::newReference() {
+  const Text who = u"Plug-in instance " + instance_;
+  IDispatch* reference = nullptr;
+  com::clearErrorInfo();
+  const HRESULT hr = callGuarded(
+      [&] { return object_->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&reference)); }, who,
+      u"QueryInterface");
+  if (FAILED(hr)) {
+    const Error refused = com::errorFromHresult(hr, u"plugin");
+    throw Error(refused.number(), who + u" failed in QueryInterface (" + refused.description() + u")",
+                refused.source());
+  }
+  if (!reference) throw standardError(errors::ObjectNotSet);
+  return reference;
 }
+
+ComPlugin* comPluginOf(const PluginRef& plugin) { return dynamic_cast<ComPlugin*>(plugin.get()); }
 
 }  // namespace vesk

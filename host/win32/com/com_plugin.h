@@ -7,8 +7,8 @@
 namespace vesk {
 
 // The object is released with the last PluginRef; failed calls throw Error.
-// A hardware exception inside a call is contained and fails that call, with
-// a description naming the instance and the operation.
+// An exception inside a call is contained and fails that call, with a
+// description naming the instance and the operation.
 class ComPlugin final : public PluginObject {
  public:
   // `progId` names the object until StartPlugin gives it its instance name.
@@ -25,6 +25,10 @@ class ComPlugin final : public PluginObject {
   Text Version() override;
   Text Description() override;
   _IBasePlugin* object() const { return object_.get(); }
+  // A new reference of the object as IDispatch, asked of the object itself
+  // (as marshalling it asks), so that a failing QueryInterface fails here,
+  // naming the instance.
+  IDispatch* newReference();
 
  private:
   template <class F>
@@ -35,7 +39,7 @@ class ComPlugin final : public PluginObject {
   Text instance_;
 };
 
-// The COM object behind a plug-in reference; null when it has none.
-_IBasePlugin* comObjectOf(const PluginRef& plugin);
+// The COM plug-in behind a plug-in reference; null when it has none.
+ComPlugin* comPluginOf(const PluginRef& plugin);
 
 }  // namespace vesk

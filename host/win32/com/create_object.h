@@ -8,12 +8,14 @@
 
 namespace vesk {
 
-// Creates "<progId>" (CLSIDFromProgID, then CoCreateInstance with
-// CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER) asking for `iid`. Throws Error:
-// 429 when no class is registered under the identifier, 13 when the object
-// does not offer `iid`, 91 when creation succeeds without an object, else the
-// failure's own number.
-com::ComPtr<IUnknown> createObject(const Text& progId, REFIID iid);
+// Creates "<progId>" asking for `iid`, as CoCreateInstance with
+// CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER would; an in-process module's
+// DllGetClassObject and its factory's CreateInstance are called by the host
+// itself, contained. Throws Error: 429 when no class is registered under the
+// identifier, 13 when the object does not offer `iid`, 91 when creation
+// succeeds without an object, crashError(who, step) when the module crashes,
+// else the failure's own number.
+com::ComPtr<IUnknown> createObject(const Text& progId, REFIID iid, TextView who);
 
 // "<module>.CPlugin" as _IBasePlugin.
 PluginRef createPlugin(const Text& progId);

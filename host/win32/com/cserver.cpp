@@ -5,6 +5,7 @@
 #include "contracts/com/holders.h"
 #include "host/win32/com/com_plugin.h"
 #include "host/win32/com/com_settings.h"
+#include "host/win32/com/fault_guard.h"
 #include "host/core/host_state.h"
 
 namespace vesk {
@@ -57,9 +58,18 @@ SAFEARRAY* pluginArray(Host& host) {
   com::SafeArray array(SafeArrayCreateVectorEx(VT_DISPATCH, 0, ULONG(plugins.size()),
                                                const_cast<IID*>(&IID__IBasePlugin)));
   if (!array.get()) throw standardError(errors::OutOfMemory);
-  for (LONG i = 0; i < LONG(plugins.size()); ++i) {
-    IDispatch* object = comObjectOf(plugins[size_t(i)]);
-    if (object) com::check(SafeArrayPutElement(array.get(), &i, object));  // adds a reference
+  // Each element takes over the reference its plug-in gave: nothing of a
+  // plug-in runs outside its guard here.
+  for (size_t i = 0; i < plugins.size(); ++i) {
+    ComPlugin* plugin = comPluginOf(plugins[i]);
+    if (!plugin || !plugin->object()) continue;
+    IDispatch* reference = plugin->newReference();
+    IDispatch** elements = nullptr;
+    const HRESULT hr = SafeArrayAccessData(array.get(), reinterpret_cast<void**>(&elements));
+    if (FAILED(hr)) releaseContained(reference);
+    com::check(hr);
+    elements[i] = reference;
+    SafeArrayUnaccessData(array.get());
   }
   return array.detach();
 }

@@ -27,30 +27,39 @@ struct GuardFrame {
   GuardState* state;
 };
 
-bool contained(DWORD code) {
-  switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION:
-    case EXCEPTION_IN_PAGE_ERROR:
-    case EXCEPTION_DATATYPE_MISALIGNMENT:
-    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
-    case EXCEPTION_ILLEGAL_INSTRUCTION:
-    case EXCEPTION_PRIV_INSTRUCTION:
-    case EXCEPTION_INT_DIVIDE_BY_ZERO:
-    case EXCEPTION_INT_OVERFLOW:
-    case EXCEPTION_FLT_DENORMAL_OPERAND:
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_FLT_INEXACT_RESULT:
-    case EXCEPTION_FLT_INVALID_OPERATION:
-    case EXCEPTION_FLT_OVERFLOW:
-    case EXCEPTION_FLT_STACK_CHECK:
-    case EXCEPTION_FLT_UNDERFLOW:
-      return true;
-    default:
-      // Not a stack overflow either: resuming would leave the stack without
-      // its guard page, so the next overflow could not be caught at all.
-      // Software exceptions (C++ ones among them) are the module's own.
-      return false;
-  }
+// Severity "informational" (the top two bits 01): codes raised for a debugger
+// to show and continue, such as the debug-print and thread-name codes. Every
+// other code that reaches the guard was left unhandled by the called code.
+bool contained(DWORD code) { return (code >> 30) != 1; }
+
+// What the C run-time's _resetstkoflw does. The system spent the stack's guard
+// page to raise the overflow and set no new one; with the stack unwound, the
+// page below the one in use becomes the guard again, and the stack grows past
+// it as before. False when that page is too close to the stack's end for the
+// system to raise the next overflow there.
+bool restoreStackGuard() {
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  const uintptr_t page = system.dwPageSize;
+  volatile char here = 0;
+  const uintptr_t guard = (reinterpret_cast<uintptr_t>(&here) & ~(page - 1)) - page;
+  MEMORY_BASIC_INFORMATION info{};
+  if (!VirtualQuery(reinterpret_cast<void*>(guard), &info, sizeof info)) return false;
+  if (guard < reinterpret_cast<uintptr_t>(info.AllocationBase) + 2 * page) return false;
+  if (info.State == MEM_COMMIT && (info.Protect & PAGE_GUARD)) return true;
+  void* at = reinterpret_cast<void*>(guard);
+  DWORD old = 0;
+  return VirtualAlloc(at, page, MEM_COMMIT, PAGE_READWRITE) &&
+         VirtualProtect(at, page, PAGE_READWRITE | PAGE_GUARD, &old);
+}
+
+// Without a guard page the next overflow could not be raised at all: it would
+// end the thread, or leave the host answering nobody. Better to end on purpose.
+[[noreturn]] void endWithoutStackGuard() {
+  static const char line[] = "vesk: the stack's guard page could not be set again after a stack overflow\r\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, sizeof line - 1, &written, nullptr);
+  ExitProcess(EXCEPTION_STACK_OVERFLOW);
 }
 
 Text hex(uint32_t value) {
@@ -162,7 +171,8 @@ namespace detail {
 HRESULT runContained(ContainedThunk thunk, void* invocation, Fault& fault) {
   GuardState state{};
   const HRESULT hr = vesk_guarded_call(thunk, invocation, &state);
-  fault = state.caught ? Fault{state.code, state.address} : Fault{};
+  fault = state.caught ? Fault{true, state.code, state.address} : Fault{};
+  if (fault.caught && fault.code == EXCEPTION_STACK_OVERFLOW && !restoreStackGuard()) endWithoutStackGuard();
   return hr;
 }
 }  // namespace detail
