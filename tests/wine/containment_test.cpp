@@ -1,5 +1,6 @@
 // The shell stays up whatever it is handed: paths the shell cannot take, and
-// plug-ins and a settings module that crash (access violations on purpose).
+// plug-ins and a settings module that crash, raise, overflow their stack or
+// nest without end.
 #include "tests/wine/host_run.h"
 
 using namespace vesk::wine;
@@ -128,5 +129,114 @@ greeting=hello
   EXPECT_EQ(host->exitCode(), 0u);
   EXPECT_EQ(journal.count("a.StartPlugin a"), 1u) << "only the first host loaded it";
 }
+
+// Every other way a plug-in can fail, inside a call from another program or
+// while it is created: the caller gets the failure's number and description,
+// and the host goes on. One host per row; instance c misbehaves, a logs.
+struct Misbehaviour {
+  const char* what;
+  const char* section;      // the settings of instance c
+  const char* loadCrash;    // VESK_LOAD_CRASH in the host's environment: where crashload.dll crashes
+  const char* call;         // a command line for Execute, or "LoadPlugin" or "LoadedPlugins"
+  HRESULT number;           // the caller's number (LoadPlugin: its result)
+  const char* description;  // what the description starts with (LoadPlugin: the start-up log line's)
+  int times;                // calls in a row, each failing the same way
+};
+
+const Misbehaviour Misbehaviours[] = {
+    {"ACodeOfItsOwn", "module=probe.dll\nbangs=!boom\ncrash=Bang\ncrashwith=raise", "", "!boom", HRESULT(0xE0000001),
+     "Plug-in instance c crashed in Bang (exception E0000001 at ", 1},
+    {"ABreakpoint", "module=probe.dll\nbangs=!boom\ncrash=Bang\ncrashwith=breakpoint", "", "!boom",
+     HRESULT(0x80000003), "Plug-in instance c crashed in Bang (exception 80000003 at ", 1},
+    {"ACppException", "module=probe.dll\nbangs=!boom\ncrash=Bang\ncrashwith=cxx", "", "!boom", HRESULT(0xE06D7363),
+     "Plug-in instance c crashed in Bang (exception E06D7363 at ", 1},
+    // The second overflow is caught only if the first one's guard page was
+    // set again.
+    {"AStackOverflowTwice", "module=probe.dll\nbangs=!boom\ncrash=Bang\ncrashwith=overflow", "", "!boom",
+     HRESULT(0xC00000FD), "Plug-in instance c crashed in Bang (exception C00000FD at ", 2},
+    // Each level fails with the one inside it, up to the client.
+    {"ABangThatRunsItself", "module=probe.dll\nbangs=!deep\nonbang.!deep=!deep", "", "!deep", HRESULT(0x800A001C),
+     "Out of stack space", 1},
+    {"DllGetClassObject", "module=crashload.dll", "DllGetClassObject", "LoadPlugin", HRESULT(0xC0000005),
+     "Plug-in class crashload.CPlugin crashed in DllGetClassObject (exception C0000005 at ", 1},
+    {"CreateInstance", "module=crashload.dll", "CreateInstance", "LoadPlugin", HRESULT(0xC0000005),
+     "Plug-in class crashload.CPlugin crashed in CreateInstance (exception C0000005 at ", 1},
+    {"AddRef", "module=crashload.dll", "AddRef", "LoadPlugin", HRESULT(0xC0000005),
+     "Plug-in class crashload.CPlugin crashed in CreateInstance (exception C0000005 at ", 1},
+    // The worker ends, nothing was registered: the class cannot be created.
+    {"DllRegisterServer", "module=crashload.dll", "DllRegisterServer", "LoadPlugin", 429,
+     "ActiveX component can't create object", 1},
+    // c loads (its first QueryInterface works); handing out the table asks again.
+    {"QueryInterfaceAfterTheFirst", "module=crashload.dll", "QueryInterface", "LoadedPlugins", HRESULT(0xC0000005),
+     "Plug-in instance c crashed in QueryInterface (exception C0000005 at ", 1},
+};
+
+void PrintTo(const Misbehaviour& row, std::ostream* out) { *out << row.what; }
+
+class Misbehaving : public HostRun, public ::testing::WithParamInterface<Misbehaviour> {};
+
+// crashload.dll starts every row unregistered, so that loading it runs its
+// DllRegisterServer first, as on a machine that never saw it.
+void unregisterCrashload() {
+  HMODULE module = LoadLibraryA((binFolder() + "crashload.dll").c_str());
+  ASSERT_TRUE(module);
+  auto unregister = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+      reinterpret_cast<void*>(GetProcAddress(module, "DllUnregisterServer")));
+  ASSERT_TRUE(unregister);
+  EXPECT_EQ(unregister(), S_OK);
+  FreeLibrary(module);
+}
+
+std::string startsWith(const std::vector<std::string>& lines, const std::string& start) {
+  for (const std::string& line : lines)
+    if (line.rfind(start, 0) == 0) return line;
+  return std::string();
+}
+
+TEST_P(Misbehaving, TheCallFailsAndTheShellGoesOn) {
+  const Misbehaviour& row = GetParam();
+  unregisterCrashload();
+  SetEnvironmentVariableA("VESK_LOAD_CRASH", row.loadCrash);
+  start(std::string("[a]\nmodule=probe.dll\nbangs=!log\n[c]\n") + row.section + "\n[z]\nmodule=probe.dll\n");
+  SetEnvironmentVariableA("VESK_LOAD_CRASH", nullptr);
+  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as z"))) << journal.dump();
+
+  Client client;
+  ASSERT_TRUE(client);
+  const std::string call = row.call;
+  for (int i = 0; i < row.times; ++i) {
+    SCOPED_TRACE(i);
+    if (call == "LoadPlugin") {
+      // At start-up the failure is logged with its description; a client that
+      // loads the module gets its number.
+      const std::string logLine = startsWith(journal.lines(), logged("a", "Error loading crashload.dll as c "));
+      EXPECT_EQ(logLine.find(row.description), logged("a", "Error loading crashload.dll as c ").size())
+          << journal.dump();
+      VARIANT result;
+      VariantInit(&result);
+      ASSERT_EQ(client.call(L"LoadPlugin", {text("d"), text("crashload.dll")}, &result), S_OK);
+      ASSERT_EQ(VariantChangeType(&result, &result, 0, VT_I4), S_OK);
+      EXPECT_EQ(result.lVal, row.number);
+      EXPECT_FALSE(journal.has("d.StartPlugin d"));
+    } else {
+      Failure failure = call == "LoadedPlugins" ? client.failure(L"LoadedPlugins", {})
+                                                : client.failure(L"Execute", {text(call)});
+      EXPECT_EQ(failure.hr, DISP_E_EXCEPTION);
+      EXPECT_EQ(failure.scode, row.number);
+      EXPECT_EQ(failure.description.find(row.description), 0u) << failure.description;
+    }
+  }
+
+  Client next;
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next.Version(), "1.20") << "the next program is served";
+  EXPECT_EQ(next.Execute("!log still heard"), S_OK);
+  EXPECT_TRUE(journal.waitFor(logged("a", "still heard"))) << journal.dump();
+  quitAndWait();
+  EXPECT_EQ(host->exitCode(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containment, Misbehaving, ::testing::ValuesIn(Misbehaviours),
+                         [](const ::testing::TestParamInfo<Misbehaviour>& info) { return info.param.what; });
 
 }  // namespace

@@ -75,6 +75,7 @@ extern "C" {
 HRESULT vesk_guarded_call(detail::ContainedThunk thunk, void* invocation, GuardState* state);
 void vesk_guard_resume();
 void vesk_guard_unwind(void* frame);
+[[noreturn]] void vesk_guard_jump(GuardState* state);
 EXCEPTION_DISPOSITION __cdecl vesk_guard_handler(EXCEPTION_RECORD* record, void* frame, CONTEXT* context, void*);
 }
 
@@ -87,6 +88,11 @@ EXCEPTION_DISPOSITION __cdecl vesk_guard_handler(EXCEPTION_RECORD* record, void*
 // vesk_guard_unwind(frame): RtlUnwind to `frame`, which runs the unwind
 // handlers of every record beneath it and leaves `frame` first on the chain.
 // RtlUnwind keeps no register but the stack pointer, so all are kept here.
+//
+// vesk_guard_jump(state): leaves the exception dispatch for the resumption
+// point, on the guarded routine's stack, as a compiler's own handler leaves
+// it for its except block. Returning "continue execution" with a changed
+// context instead is refused for a noncontinuable exception (a C++ one).
 __asm__(
     ".text\n"
     ".globl _vesk_guarded_call\n"
@@ -145,11 +151,17 @@ __asm__(
     "  popl %esi\n"
     "  popl %ebx\n"
     "  popl %ebp\n"
-    "  ret\n");
+    "  ret\n"
+    ".globl _vesk_guard_jump\n"
+    "_vesk_guard_jump:\n"
+    "  movl 4(%esp), %eax\n"
+    "  movl 0(%eax), %esp\n"
+    "  movl 4(%eax), %ebp\n"
+    "  jmp _vesk_guard_resume\n");
 
 // Called for every exception that reaches the guard's record, and while the
 // stack is unwound past it.
-EXCEPTION_DISPOSITION __cdecl vesk_guard_handler(EXCEPTION_RECORD* record, void* frame, CONTEXT* context, void*) {
+EXCEPTION_DISPOSITION __cdecl vesk_guard_handler(EXCEPTION_RECORD* record, void* frame, CONTEXT*, void*) {
   if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) return ExceptionContinueSearch;
   if (!contained(record->ExceptionCode)) return ExceptionContinueSearch;
   GuardState* state = static_cast<GuardFrame*>(frame)->state;
@@ -161,10 +173,7 @@ EXCEPTION_DISPOSITION __cdecl vesk_guard_handler(EXCEPTION_RECORD* record, void*
     state->address = DWORD(reinterpret_cast<uintptr_t>(record->ExceptionAddress));
     vesk_guard_unwind(frame);
   }
-  context->Esp = state->resumeEsp;
-  context->Ebp = state->resumeEbp;
-  context->Eip = DWORD(reinterpret_cast<uintptr_t>(&vesk_guard_resume));
-  return ExceptionContinueExecution;
+  vesk_guard_jump(state);
 }
 
 namespace detail {
