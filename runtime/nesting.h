@@ -20,9 +20,10 @@ class NestingLevel {
 // Plug-ins may call back into the host from inside the host's calls to them,
 // and so on without end (a bang that runs itself, a StartPlugin that loads
 // another instance): the host's re-entrant operations share one depth on the
-// host's one thread. A level of command dispatch takes about 1 KB of the
-// host's stack with a small plug-in in between; the bound keeps the host's
-// share well inside its 2 MB and leaves the plug-ins the rest.
+// host's one thread. A bang that runs itself takes about 1.5 KB of the
+// 2 MB stack per level with a small plug-in (1.1 KB of it the host's own):
+// the bound keeps that under a sixth of the stack and leaves a plug-in some
+// 8 KB per level of its own.
 constexpr int ReentryBound = 200;
 inline int reentryDepth = 0;
 
