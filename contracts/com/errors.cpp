@@ -2,6 +2,8 @@
 
 #include <oleauto.h>
 
+#include <utility>
+
 #include "contracts/com/holders.h"
 #include "runtime/wide_text.h"
 
@@ -76,6 +78,16 @@ HRESULT dispatchException(const Error& error, HRESULT hr, EXCEPINFO* exception) 
     exception->scode = hr;
   }
   return DISP_E_EXCEPTION;
+}
+
+Error takeException(EXCEPINFO& exception) {
+  if (auto fillIn = std::exchange(exception.pfnDeferredFillIn, nullptr)) fillIn(&exception);
+  const Bstr description = Bstr::adopt(std::exchange(exception.bstrDescription, nullptr));
+  const Bstr source = Bstr::adopt(std::exchange(exception.bstrSource, nullptr));
+  const Bstr helpFile = Bstr::adopt(std::exchange(exception.bstrHelpFile, nullptr));  // freed unread
+  const HRESULT hr = exception.scode ? exception.scode : hresultFromNumber(exception.wCode);
+  const Text from = source.text();
+  return Error(numberFromHresult(hr), description.text(), from.empty() ? Text(u"vesk") : from);
 }
 
 void check(HRESULT hr, TextView source) {

@@ -30,6 +30,11 @@ Error errorFromHresult(HRESULT hr, TextView source = u"vesk");
 // carries the error's source and description and `hr`; returns
 // DISP_E_EXCEPTION.
 HRESULT dispatchException(const Error& error, HRESULT hr, EXCEPINFO* exception);
+// What `exception` says after IDispatch::Invoke returned DISP_E_EXCEPTION:
+// a deferred exception is filled in first, its texts are taken (and freed),
+// and the number comes from scode, or from wCode where scode is 0. scode
+// stays readable in `exception`.
+Error takeException(EXCEPINFO& exception);
 // Throws errorFromHresult(hr) when hr failed.
 void check(HRESULT hr, TextView source = u"vesk");
 

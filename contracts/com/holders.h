@@ -103,30 +103,6 @@ inline void assignBstr(BSTR* slot, TextView text) {
   *slot = fresh;
 }
 
-class SafeArray {
- public:
-  SafeArray() = default;
-  explicit SafeArray(SAFEARRAY* a) : a_(a) {}
-  SafeArray(SafeArray&& o) noexcept : a_(std::exchange(o.a_, nullptr)) {}
-  SafeArray& operator=(SafeArray o) noexcept {
-    std::swap(a_, o.a_);
-    return *this;
-  }
-  SafeArray(const SafeArray&) = delete;
-  ~SafeArray() {
-    if (a_) SafeArrayDestroy(a_);
-  }
-  SAFEARRAY* get() const { return a_; }
-  SAFEARRAY** put() {
-    if (a_) SafeArrayDestroy(std::exchange(a_, nullptr));
-    return &a_;
-  }
-  SAFEARRAY* detach() { return std::exchange(a_, nullptr); }
-
- private:
-  SAFEARRAY* a_ = nullptr;
-};
-
 class Variant {
  public:
   Variant() { VariantInit(&v_); }
@@ -144,31 +120,8 @@ class Variant {
   VARIANT v_;
 };
 
-class RegKey {
- public:
-  RegKey() = default;
-  RegKey(RegKey&& o) noexcept : k_(std::exchange(o.k_, nullptr)) {}
-  RegKey& operator=(RegKey o) noexcept {
-    std::swap(k_, o.k_);
-    return *this;
-  }
-  RegKey(const RegKey&) = delete;
-  ~RegKey() {
-    if (k_) RegCloseKey(k_);
-  }
-  HKEY get() const { return k_; }
-  HKEY* put() {
-    if (k_) RegCloseKey(std::exchange(k_, nullptr));
-    return &k_;
-  }
-  explicit operator bool() const { return k_ != nullptr; }
-
- private:
-  HKEY k_ = nullptr;
-};
-
-// A Windows handle and the function that lets it go: menus, GDI objects
-// (fonts, bitmaps, brushes), icons, hooks.
+// A Windows handle and the function that lets it go: safe arrays, registry
+// keys, menus, GDI objects (fonts, bitmaps, brushes), icons, hooks.
 template <class H, auto Free>
 class Handle {
  public:
@@ -186,13 +139,20 @@ class Handle {
   }
   H get() const { return h_; }
   explicit operator bool() const { return h_ != nullptr; }
+  // For out-parameters: lets go of what is held first.
+  H* put() {
+    reset();
+    return &h_;
+  }
   // Hands the handle to an owner that lets it go itself.
-  H release() { return std::exchange(h_, nullptr); }
+  H detach() { return std::exchange(h_, nullptr); }
 
  private:
   H h_ = nullptr;
 };
 
+using SafeArray = Handle<SAFEARRAY*, &SafeArrayDestroy>;
+using RegKey = Handle<HKEY, &RegCloseKey>;
 using Menu = Handle<HMENU, &DestroyMenu>;
 using Font = Handle<HFONT, &DeleteObject>;
 using Bitmap = Handle<HBITMAP, &DeleteObject>;

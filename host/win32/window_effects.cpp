@@ -53,7 +53,7 @@ void regionWithout(HWND window, COLORREF key) {
     }
   }
   // Once set, the region belongs to the window manager.
-  if (SetWindowRgn(window, region.get(), TRUE)) region.release();
+  if (SetWindowRgn(window, region.get(), TRUE)) region.detach();
 }
 
 }  // namespace

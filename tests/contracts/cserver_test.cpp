@@ -303,6 +303,36 @@ TEST(ComEdge, EveryKindOfFailureBecomesAFailedHresultWithInfo) {
   CoUninitialize();
 }
 
+HRESULT STDAPICALLTYPE fillInLater(EXCEPINFO* exception) {
+  exception->scode = E_NOINTERFACE;
+  exception->bstrDescription = com::allocBstr(u"filled in later");
+  return S_OK;
+}
+
+// A client reads an Invoke's exception back as the error that was handed out.
+TEST(DispatchException, ReadsBackTheErrorAndFreesItsTexts) {
+  EXCEPINFO handed{};
+  com::dispatchException(Error(1001, u"no such thing", u"settings"), HRESULT(0x800A03E9), &handed);
+  const Error read = com::takeException(handed);
+  EXPECT_EQ(read.number(), 1001);
+  EXPECT_EQ(read.description(), u"no such thing");
+  EXPECT_EQ(read.source(), u"settings");
+  EXPECT_EQ(handed.scode, HRESULT(0x800A03E9));
+  EXPECT_EQ(handed.bstrDescription, nullptr);
+  EXPECT_EQ(handed.bstrSource, nullptr);
+
+  EXCEPINFO coded{};
+  coded.wCode = 53;  // no scode: the number is wCode
+  EXPECT_EQ(com::takeException(coded).number(), 53);
+
+  EXCEPINFO deferred{};
+  deferred.pfnDeferredFillIn = &fillInLater;
+  const Error later = com::takeException(deferred);
+  EXPECT_EQ(later.number(), int32_t(E_NOINTERFACE));
+  EXPECT_EQ(later.description(), u"filled in later");
+  EXPECT_EQ(deferred.pfnDeferredFillIn, nullptr);
+}
+
 TEST_F(CServerTest, ProgramsOwnClassesDoNothing) {
   auto settings = make<ISettings, _ISettings>(IID__ISettings);
   SAFEARRAY* array = reinterpret_cast<SAFEARRAY*>(1);
@@ -325,6 +355,30 @@ TEST_F(CServerTest, ProgramsOwnClassesDoNothing) {
   EXPECT_EQ(window, 0);
   EXPECT_EQ(plugin->get_PluginName(text.put()), S_OK);
   EXPECT_EQ(text.text(), u"");
+}
+
+TEST_F(CServerTest, ProgramsOwnClassesRefuseAMissingResultPlace) {
+  auto settings = make<ISettings, _ISettings>(IID__ISettings);
+  auto plugin = make<IBasePlugin, _IBasePlugin>(IID__IBasePlugin);
+  Bstr s(u"vesk"), k(u"k"), name(u"x");
+  Variant value;
+  const struct {
+    const char* what;
+    std::function<HRESULT()> call;
+  } cases[] = {
+      {"SetKey", [&] { return settings->SetKey(s.get(), k.get(), *value.get(), nullptr); }},
+      {"GetKey", [&] { return settings->GetKey(s.get(), k.get(), nullptr); }},
+      {"GetSections", [&] { return settings->GetSections(nullptr); }},
+      {"GetKeys", [&] { return settings->GetKeys(s.get(), nullptr); }},
+      {"StartPlugin", [&] { return plugin->StartPlugin(name.inout(), nullptr); }},
+      {"PluginName", [&] { return plugin->get_PluginName(nullptr); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HRESULT hr = c.call();
+    EXPECT_EQ(hr, E_POINTER);
+    EXPECT_EQ(com::errorFromHresult(hr).description(), u"Invalid pointer");  // the error info it left
+  }
 }
 
 TEST_F(CServerTest, LoadedPluginsListsTheObjectsAfterAnEmptyFirstElement) {

@@ -20,15 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/wide_text.h"
 #include "tests/support/dialogs.h"
 
 namespace {
 
 void say(const std::wstring& key, const std::wstring& value) {
-  std::wstring line = key + L"=" + value + L"\n";
-  const int n = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(size_t(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, line.c_str(), int(line.size()), bytes.data(), n, nullptr, nullptr);
+  const std::string bytes = vesk::toUtf8(vesk::fromWide(key + L"=" + value + L"\n"));
   fwrite(bytes.data(), 1, bytes.size(), stdout);
   fflush(stdout);
 }

@@ -189,12 +189,7 @@ int run(int argc, wchar_t** argv) {
   hr = server->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result.get(), &exception, &argError);
   int code = 0;
   if (hr == DISP_E_EXCEPTION) {
-    if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
-    const HRESULT scode = exception.scode ? exception.scode : com::hresultFromNumber(exception.wCode);
-    code = failure(Error(com::numberFromHresult(scode), toText(exception.bstrDescription)), 1);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrHelpFile);
+    code = failure(com::takeException(exception), 1);
   } else if (FAILED(hr)) {
     code = failure(com::errorFromHresult(hr), 1);
   } else {

@@ -3,6 +3,7 @@
 #include "host/version.h"
 #include <thread>
 
+#include "contracts/com/holders.h"
 #include "tests/wine/host_run.h"
 
 using namespace vesk::wine;
@@ -212,18 +213,17 @@ rename=Renamed
   ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as Renamed"))) << journal.dump();
   Client client;
   ASSERT_TRUE(client);
-  BSTR name = SysAllocString(L"r");
+  vesk::com::Bstr name(u"r");
   VARIANT byRef;
   VariantInit(&byRef);
   byRef.vt = VT_BYREF | VT_BSTR;
-  byRef.pbstrVal = &name;
+  byRef.pbstrVal = name.inout();
   VARIANT result;
   VariantInit(&result);
   EXPECT_EQ(client.call(L"LoadPlugin", {byRef, text("probe.dll")}, &result), S_OK);
   EXPECT_EQ(result.vt, VT_I4);
   EXPECT_EQ(result.lVal, 0);
-  EXPECT_EQ(narrow(name), "Renamed");
-  SysFreeString(name);
+  EXPECT_EQ(narrow(name.get()), "Renamed");
   EXPECT_EQ(journal.count(logged("a", "Loaded module probe.dll as Renamed")), 2u);
   EXPECT_EQ(journal.count(logged("a", "Loaded module probe.dll as r")), 0u);
   // Both instances stand in the table as "r".

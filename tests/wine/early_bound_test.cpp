@@ -3,6 +3,7 @@
 // under an earlier one: the proxy must reach the operation at the same table
 // slot in the host.
 #include "host/version.h"
+#include "contracts/com/holders.h"
 #include "contracts/vesk_contract.h"
 #include "tests/wine/host_run.h"
 
@@ -12,14 +13,7 @@ namespace {
 
 using EarlyBound = HostRun;
 
-struct Bstr {
-  BSTR value = nullptr;
-  explicit Bstr(const wchar_t* s = nullptr) : value(s ? SysAllocString(s) : nullptr) {}
-  ~Bstr() { SysFreeString(value); }
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  std::string text() const { return value ? narrow(value) : std::string(); }
-};
+using vesk::com::Bstr;
 
 TEST_F(EarlyBound, TableCallsFromAnotherProcessReachTheirOperations) {
   start(R"(
@@ -50,31 +44,31 @@ greeting=hello there
     _CServer* server = nullptr;
     ASSERT_EQ(object->QueryInterface(*id.iid, reinterpret_cast<void**>(&server)), S_OK);
     Bstr version;
-    EXPECT_EQ(server->Version(&version.value), S_OK);
-    EXPECT_EQ(version.text(), VESK_VERSION_SHORT);
+    EXPECT_EQ(server->Version(version.put()), S_OK);
+    EXPECT_EQ(narrow(version.get()), VESK_VERSION_SHORT);
     LONG hwnd = 0;
     EXPECT_EQ(server->GetDesktop(&hwnd), S_OK);
     EXPECT_EQ(hwnd, desktop.lVal);
     const struct {
-      const wchar_t* key;
-      const wchar_t* fallback;
+      const char16_t* key;
+      const char16_t* fallback;
       const char* expected;
-    } keys[] = {{L"greeting", L"none", "hello there"}, {L"nothing", L"none", "0"}};  // the host's own fallback
+    } keys[] = {{u"greeting", u"none", "hello there"}, {u"nothing", u"none", "0"}};  // the host's own fallback
     for (const auto& k : keys) {
-      Bstr section(L"a"), key(k.key), fallback(k.fallback), value;
-      EXPECT_EQ(server->GetKeyEx(section.value, key.value, fallback.value, &value.value), S_OK);
-      EXPECT_EQ(value.text(), k.expected);
+      Bstr section(u"a"), key(k.key), fallback(k.fallback), value;
+      EXPECT_EQ(server->GetKeyEx(section.get(), key.get(), fallback.get(), value.put()), S_OK);
+      EXPECT_EQ(narrow(value.get()), k.expected);
     }
-    Bstr line(L"!log early bound");
-    EXPECT_EQ(server->Execute(&line.value), S_OK);
+    Bstr line(u"!log early bound");
+    EXPECT_EQ(server->Execute(line.inout()), S_OK);
     server->Release();
   }
   EXPECT_EQ(journal.count(logged("a", "early bound")), 2u) << journal.dump();
 
   _CServer* server = nullptr;
   ASSERT_EQ(object->QueryInterface(IID__CServer, reinterpret_cast<void**>(&server)), S_OK);
-  Bstr quit(L"!quit");
-  EXPECT_EQ(server->Execute(&quit.value), S_OK);
+  Bstr quit(u"!quit");
+  EXPECT_EQ(server->Execute(quit.inout()), S_OK);
   server->Release();
   object->Release();
   CoUninitialize();

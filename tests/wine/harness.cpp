@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "contracts/com/errors.h"
+#include "contracts/com/holders.h"
 #include "runtime/wide_text.h"
 #include "tests/support/dialogs.h"
 
@@ -278,9 +280,7 @@ VARIANT text(const std::string& s) {
   VARIANT v;
   VariantInit(&v);
   v.vt = VT_BSTR;
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), int(s.size()), nullptr, 0);
-  v.bstrVal = SysAllocStringLen(nullptr, UINT(n));
-  MultiByteToWideChar(CP_UTF8, 0, s.c_str(), int(s.size()), v.bstrVal, n);
+  v.bstrVal = com::allocBstr(fromUtf8(s));
   return v;
 }
 
@@ -292,13 +292,7 @@ VARIANT number(long n) {
   return v;
 }
 
-std::string narrow(const wchar_t* s) {
-  if (!s) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, s, -1, nullptr, 0, nullptr, nullptr);
-  std::string out(size_t(n > 0 ? n - 1 : 0), '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, s, -1, out.data(), n, nullptr, nullptr);
-  return out;
-}
+std::string narrow(const wchar_t* s) { return toUtf8(fromWide(s)); }
 
 Client::Client() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -322,7 +316,7 @@ HRESULT Client::call(const wchar_t* name, std::vector<VARIANT> args, VARIANT* re
     EXCEPINFO info{};
     hr = dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result, &info, nullptr);
     if (failure) *failure = info;
-    else SysFreeString(info.bstrSource), SysFreeString(info.bstrDescription), SysFreeString(info.bstrHelpFile);
+    else com::takeException(info);  // unread, its texts freed
   }
   for (auto& a : args) VariantClear(&a);
   return hr;
@@ -334,12 +328,8 @@ Failure Client::failure(const wchar_t* name, std::vector<VARIANT> args) {
   VARIANT result;
   VariantInit(&result);
   f.hr = call(name, std::move(args), &result, &info);
-  if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
+  f.description = toUtf8(com::takeException(info).description());
   f.scode = info.scode;
-  f.description = narrow(info.bstrDescription);
-  SysFreeString(info.bstrSource);
-  SysFreeString(info.bstrDescription);
-  SysFreeString(info.bstrHelpFile);
   VariantClear(&result);
   return f;
 }

@@ -1,17 +1,24 @@
 #include "host/win32/com/own_classes.h"
 
+#include "contracts/com/errors.h"
+#include "contracts/com/results.h"
+
 namespace vesk {
+
+using com::comEdge;
+using com::deref;
 
 namespace {
 HRESULT emptyText(BSTR* result) {
-  if (result) *result = SysAllocString(L"");
-  return S_OK;
+  return comEdge([&] { deref(result) = com::textResult(u""); });
+}
+HRESULT noArray(SAFEARRAY** result) {
+  return comEdge([&] { deref(result) = nullptr; });
 }
 }  // namespace
 
 STDMETHODIMP IBasePlugin::StartPlugin(BSTR*, LONG* result) {
-  if (result) *result = 0;
-  return S_OK;
+  return comEdge([&] { deref(result) = 0; });
 }
 STDMETHODIMP IBasePlugin::StopPlugin() { return S_OK; }
 STDMETHODIMP IBasePlugin::Bang(BSTR, BSTR) { return S_OK; }
@@ -23,20 +30,13 @@ STDMETHODIMP IBasePlugin::get_Description(BSTR* result) { return emptyText(resul
 
 STDMETHODIMP ISettings::InitSettings(BSTR*) { return S_OK; }
 STDMETHODIMP ISettings::SetKey(BSTR, BSTR, VARIANT, VARIANT* result) {
-  if (result) VariantInit(result);
-  return S_OK;
+  return comEdge([&] { VariantInit(&deref(result)); });
 }
 STDMETHODIMP ISettings::GetKey(BSTR, BSTR, BSTR* result) { return emptyText(result); }
 STDMETHODIMP ISettings::DelKey(BSTR, BSTR*) { return S_OK; }
 STDMETHODIMP ISettings::DelSection(BSTR) { return S_OK; }
 STDMETHODIMP ISettings::CreateSection(BSTR) { return S_OK; }
-STDMETHODIMP ISettings::GetSections(SAFEARRAY** result) {
-  if (result) *result = nullptr;
-  return S_OK;
-}
-STDMETHODIMP ISettings::GetKeys(BSTR, SAFEARRAY** result) {
-  if (result) *result = nullptr;
-  return S_OK;
-}
+STDMETHODIMP ISettings::GetSections(SAFEARRAY** result) { return noArray(result); }
+STDMETHODIMP ISettings::GetKeys(BSTR, SAFEARRAY** result) { return noArray(result); }
 
 }  // namespace vesk
