@@ -120,6 +120,40 @@ class Variant {
   VARIANT v_;
 };
 
+// A description that an ITypeInfo hands out (TYPEATTR from GetTypeAttr,
+// FUNCDESC from GetFuncDesc), given back to it at the end. The ITypeInfo must
+// outlive it.
+template <class D, auto GiveBack>
+class TypeDescription {
+ public:
+  explicit TypeDescription(ITypeInfo* info) : info_(info) {}
+  TypeDescription(TypeDescription&& o) noexcept : info_(o.info_), d_(std::exchange(o.d_, nullptr)) {}
+  TypeDescription& operator=(TypeDescription o) noexcept {
+    std::swap(info_, o.info_);
+    std::swap(d_, o.d_);
+    return *this;
+  }
+  TypeDescription(const TypeDescription&) = delete;
+  ~TypeDescription() { reset(); }
+  void reset() {
+    if (D* d = std::exchange(d_, nullptr)) (info_->*GiveBack)(d);
+  }
+  const D* get() const { return d_; }
+  const D* operator->() const { return d_; }
+  explicit operator bool() const { return d_ != nullptr; }
+  D** put() {
+    reset();
+    return &d_;
+  }
+
+ private:
+  ITypeInfo* info_;
+  D* d_ = nullptr;
+};
+
+using TypeAttr = TypeDescription<TYPEATTR, &ITypeInfo::ReleaseTypeAttr>;
+using FuncDesc = TypeDescription<FUNCDESC, &ITypeInfo::ReleaseFuncDesc>;
+
 // A Windows handle and the function that lets it go: safe arrays, registry
 // keys, menus, GDI objects (fonts, bitmaps, brushes), icons, hooks.
 template <class H, auto Free>

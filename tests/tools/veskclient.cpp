@@ -44,7 +44,6 @@ void say(const Text& line) {
   fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-
 int failure(const Error& e, int code) {
   say(u"error " + decimal(e.number()) + u" " + e.description());
   return code;
@@ -100,109 +99,149 @@ void printResult(VARIANT& v) {
   }
 }
 
+// The exit codes, as the usage above lists them.
+enum Exit { Done = 0, Failed = 1, NoHost = 2, Usage = 3 };
+
+// The description of _CServer's operation `id` in the vtable view; empty when
+// the library lists none.
+com::FuncDesc findFunction(ITypeInfo* info, MEMBERID id) {
+  com::TypeAttr attr(info);
+  if (SUCCEEDED(info->GetTypeAttr(attr.put()))) {
+    for (UINT i = 0; i < attr->cFuncs; ++i) {
+      com::FuncDesc function(info);
+      if (SUCCEEDED(info->GetFuncDesc(i, function.put())) && function->memid == id) return function;
+    }
+  }
+  return com::FuncDesc(info);
+}
+
+// The operation's name, then its parameters' names.
+std::vector<Text> namesOf(ITypeInfo* info, const FUNCDESC& function) {
+  std::vector<BSTR> names(size_t(function.cParams) + 1);
+  UINT named = 0;
+  info->GetNames(function.memid, names.data(), UINT(names.size()), &named);
+  std::vector<Text> out;
+  for (UINT n = 0; n < named; ++n) out.push_back(com::Bstr::adopt(names[n]).text());
+  return out;
+}
+
+// The arguments a caller gives: every parameter but the result.
+int wantedArguments(const FUNCDESC& function) {
+  int wanted = 0;
+  for (SHORT p = 0; p < function.cParams; ++p)
+    if (!(function.lprgelemdescParam[p].paramdesc.wParamFlags & PARAMFLAG_FRETVAL)) ++wanted;
+  return wanted;
+}
+
+bool byReferenceText(const TYPEDESC& t) { return t.vt == VT_PTR && t.lptdesc->vt == VT_BSTR; }
+
+// The command line's arguments as Invoke takes them, converted to the
+// parameters' types. The by-reference values live here while the call runs.
+class Arguments {
+ public:
+  Arguments(const FUNCDESC& function, wchar_t** given, int count)
+      : function_(function), texts_(size_t(count)), numbers_(size_t(count)), args_(size_t(count)) {
+    for (int p = 0; p < count; ++p) {
+      given_.push_back(fromWide(given[p]));
+      texts_[size_t(p)] = Bstr(given_.back());
+      numbers_[size_t(p)] = LONG(wcstol(given[p], nullptr, 0));
+      convert(function.lprgelemdescParam[p].tdesc, size_t(p), args_[size_t(count - 1 - p)]);  // last first
+    }
+  }
+  Arguments(const Arguments&) = delete;
+  Arguments& operator=(const Arguments&) = delete;
+
+  DISPPARAMS params() { return {args_.data(), nullptr, UINT(args_.size()), 0}; }
+
+  // Every by-reference text the host changed, under its parameter's name.
+  void sayChanged(const std::vector<Text>& names) const {
+    for (size_t p = 0; p < texts_.size(); ++p) {
+      if (!byReferenceText(function_.lprgelemdescParam[p].tdesc) || texts_[p].text() == given_[p]) continue;
+      say((p + 1 < names.size() ? names[p + 1] : Text(u"?")) + u"=" + texts_[p].text());
+    }
+  }
+
+ private:
+  void convert(const TYPEDESC& t, size_t p, VARIANT& a) {
+    VariantInit(&a);
+    if (byReferenceText(t)) {
+      a.vt = VT_BYREF | VT_BSTR;
+      a.pbstrVal = texts_[p].inout();
+    } else if (t.vt == VT_PTR && t.lptdesc->vt == VT_I4) {
+      a.vt = VT_BYREF | VT_I4;
+      a.plVal = &numbers_[p];
+    } else if (t.vt == VT_USERDEFINED || t.vt == VT_I4) {
+      a.vt = VT_I4;
+      a.lVal = numbers_[p];
+    } else {
+      a.vt = VT_BSTR;
+      a.bstrVal = texts_[p].get();
+    }
+  }
+
+  const FUNCDESC& function_;
+  std::vector<Text> given_;
+  std::vector<Bstr> texts_;
+  std::vector<LONG> numbers_;
+  std::vector<VARIANT> args_;  // views of the values above: nothing to clear
+};
+
+// Only a running shell serves vesk.CServer; COM starts none for a client.
+bool hostRunning() {
+  HANDLE shell = OpenMutexA(SYNCHRONIZE, FALSE, contract::SingleInstanceMutex);
+  if (shell) CloseHandle(shell);
+  return shell != nullptr;
+}
+
+HRESULT createServer(ComPtr<IDispatch>& server) {
+  CLSID clsid{};
+  HRESULT hr = CLSIDFromProgID(contract::ProgIdCServer, &clsid);
+  if (SUCCEEDED(hr))
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER, IID_IDispatch, server.putVoid());
+  return hr;
+}
+
+int call(IDispatch* server, MEMBERID id, Arguments& arguments, const std::vector<Text>& names) {
+  DISPPARAMS params = arguments.params();
+  com::Variant result;
+  EXCEPINFO exception{};
+  UINT argError = 0;
+  const HRESULT hr = server->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result.get(), &exception, &argError);
+  if (hr == DISP_E_EXCEPTION) return failure(com::takeException(exception), Failed);
+  if (FAILED(hr)) return failure(com::errorFromHresult(hr), Failed);
+  printResult(*result.get());
+  arguments.sayChanged(names);
+  return Done;
+}
+
 int run(int argc, wchar_t** argv) {
   if (argc < 2) {
     say(u"usage: veskclient <operation> [arguments...]");
-    return 3;
+    return Usage;
   }
   ITypeInfo* info = com::interfaceTypeInfo(IID__CServer);
-  if (!info) return failure(Error(int32_t(TYPE_E_CANTLOADLIBRARY), u"no type library"), 3);
+  if (!info) return failure(Error(int32_t(TYPE_E_CANTLOADLIBRARY), u"no type library"), Usage);
   LPOLESTR name[] = {argv[1]};
   MEMBERID id = 0;
   if (FAILED(info->GetIDsOfNames(name, 1, &id))) {
     say(u"unknown operation " + fromWide(argv[1]));
-    return 3;
+    return Usage;
   }
-  // The function's parameters, from the vtable view.
-  TYPEATTR* attr = nullptr;
-  info->GetTypeAttr(&attr);
-  FUNCDESC* fd = nullptr;
-  for (UINT i = 0; i < attr->cFuncs && !fd; ++i) {
-    info->GetFuncDesc(i, &fd);
-    if (fd->memid != id) {
-      info->ReleaseFuncDesc(fd);
-      fd = nullptr;
-    }
-  }
-  info->ReleaseTypeAttr(attr);
-  if (!fd) return 3;
-  std::vector<BSTR> names(size_t(fd->cParams) + 1);
-  UINT named = 0;
-  info->GetNames(id, names.data(), UINT(names.size()), &named);
-
-  const int given = argc - 2;
-  int wanted = 0;
-  for (SHORT p = 0; p < fd->cParams; ++p)
-    if (!(fd->lprgelemdescParam[p].paramdesc.wParamFlags & PARAMFLAG_FRETVAL)) ++wanted;
-  if (given != wanted) {
+  const com::FuncDesc function = findFunction(info, id);
+  if (!function) return Usage;
+  const int wanted = wantedArguments(*function.get());
+  if (argc - 2 != wanted) {
     say(u"usage: veskclient " + fromWide(argv[1]) + u" with " + decimal(wanted) + u" argument(s)");
-    return 3;
+    return Usage;
   }
-
-  // By-reference values live here while the call runs.
-  std::vector<Bstr> texts(size_t(wanted) + 1);
-  std::vector<LONG> numbers(size_t(wanted) + 1);
-  std::vector<VARIANT> args(static_cast<size_t>(wanted));
-  for (int p = 0; p < wanted; ++p) {
-    const TYPEDESC& t = fd->lprgelemdescParam[p].tdesc;
-    const Text value = fromWide(argv[2 + p]);
-    VARIANT& a = args[size_t(wanted - 1 - p)];  // Invoke takes them last first
-    VariantInit(&a);
-    texts[size_t(p)] = Bstr(value);
-    numbers[size_t(p)] = LONG(wcstol(argv[2 + p], nullptr, 0));
-    if (t.vt == VT_PTR && t.lptdesc->vt == VT_BSTR) {
-      a.vt = VT_BYREF | VT_BSTR;
-      a.pbstrVal = texts[size_t(p)].inout();
-    } else if (t.vt == VT_PTR && t.lptdesc->vt == VT_I4) {
-      a.vt = VT_BYREF | VT_I4;
-      a.plVal = &numbers[size_t(p)];
-    } else if (t.vt == VT_USERDEFINED || t.vt == VT_I4) {
-      a.vt = VT_I4;
-      a.lVal = numbers[size_t(p)];
-    } else {
-      a.vt = VT_BSTR;
-      a.bstrVal = texts[size_t(p)].get();
-    }
-  }
-
-  // Only a running shell serves vesk.CServer; COM starts none for a client.
-  if (HANDLE shell = OpenMutexA(SYNCHRONIZE, FALSE, contract::SingleInstanceMutex)) {
-    CloseHandle(shell);
-  } else {
+  Arguments arguments(*function.get(), argv + 2, wanted);
+  if (!hostRunning()) {
     say(u"no vesk host is running");
-    info->ReleaseFuncDesc(fd);
-    for (UINT n = 0; n < named; ++n) SysFreeString(names[n]);
-    return 2;
+    return NoHost;
   }
-
-  CLSID clsid{};
-  HRESULT hr = CLSIDFromProgID(contract::ProgIdCServer, &clsid);
   ComPtr<IDispatch> server;
-  if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER, IID_IDispatch,
-                                           server.putVoid());
-  if (FAILED(hr)) return failure(com::errorFromHresult(hr), 2);
-
-  DISPPARAMS params{args.data(), nullptr, UINT(args.size()), 0};
-  com::Variant result;
-  EXCEPINFO exception{};
-  UINT argError = 0;
-  hr = server->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result.get(), &exception, &argError);
-  int code = 0;
-  if (hr == DISP_E_EXCEPTION) {
-    code = failure(com::takeException(exception), 1);
-  } else if (FAILED(hr)) {
-    code = failure(com::errorFromHresult(hr), 1);
-  } else {
-    printResult(*result.get());
-    for (int p = 0; p < wanted; ++p) {
-      const TYPEDESC& t = fd->lprgelemdescParam[p].tdesc;
-      if (t.vt == VT_PTR && t.lptdesc->vt == VT_BSTR && texts[size_t(p)].text() != fromWide(argv[2 + p]))
-        say((size_t(p) + 1 < named ? toText(names[size_t(p) + 1]) : Text(u"?")) + u"=" + texts[size_t(p)].text());
-    }
-  }
-  for (UINT n = 0; n < named; ++n) SysFreeString(names[n]);
-  info->ReleaseFuncDesc(fd);
-  return code;
+  if (const HRESULT hr = createServer(server); FAILED(hr)) return failure(com::errorFromHresult(hr), NoHost);
+  return call(server.get(), id, arguments, namesOf(info, *function.get()));
 }
 
 }  // namespace
