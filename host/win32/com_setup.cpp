@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "host/win32/app_facts.h"
 #include "host/win32/com/host_classes.h"
 #include "host/core/host_state.h"
 #include "runtime/win32/module_path.h"

@@ -17,8 +17,7 @@ client() { run "$tree/bin/veskclient.exe" "$@" >/dev/null; }
 printf '[vesk]\npriority=normal\n[a]\nmodule=probe.dll\n' >"$out/settings.ini"
 run "$tree/bin/vesk.exe" "$(winepath -w "$out/settings.ini")" >/dev/null &
 host=$!
-# Only a running host is asked to quit: a client's call with no host running
-# would have COM start one.
+# At the end, a host that still runs is asked to quit.
 finish() {
   if kill -0 "$host" 2>/dev/null; then client Execute '!quit' || true; fi
   wait "$host" 2>/dev/null || true
