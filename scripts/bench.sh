@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${VESK_BUILD:-$root/build}/bench
 filter=${1:-.}
 n=${VESK_BENCH_N:-1000}
+command -v valgrind >/dev/null || { echo "bench.sh: valgrind is missing (bash scripts/setup.sh installs it)" >&2; exit 1; }
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_SANITIZE=OFF -DVESK_FUZZ=OFF \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$out" -j 8 --target bench_equation bench_evaluator bench_dispatch >/dev/null

@@ -8,10 +8,11 @@ set -euo pipefail
 # (libwine-dev) and Wine itself (wine64 brings the wineserver these trees are
 # tested with), Xvfb for its windows. ImageMagick takes screenshots of them;
 # util-linux has flock and setsid. Both trees generate the run-time's letter-case
-# table from the Unicode Character Database (unicode-data).
+# table from the Unicode Character Database (unicode-data). scripts/bench.sh
+# counts instructions with valgrind.
 pkgs=(cmake ninja-build clang libclang-rt-14-dev googletest libbenchmark-dev libmuparser-dev
       g++-mingw-w64-i686 mingw-w64-tools libwine-dev wine wine32:i386 wine64
-      xvfb imagemagick util-linux unicode-data)
+      xvfb imagemagick util-linux unicode-data valgrind)
 sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
 missing=()
 for p in "${pkgs[@]}"; do
