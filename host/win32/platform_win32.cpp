@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/core/shell_limits.h"
 #include "host/win32/app_facts.h"
 #include "runtime/win32/ansi_text.h"
 #include "host/win32/com/create_object.h"
@@ -37,13 +38,13 @@ Text WinPlatform::InputBox(const Text& prompt, const Text& title, const Text& de
 }
 
 static_assert(sizeof(SHELLEXECUTEINFOA) == 60, "the shell expects the 32-bit record");
+static_assert(LongestShellPath == MAX_PATH - 1, "a path and its NUL fill the ANSI shell's buffer");
 
 int32_t WinPlatform::ShellOpen(const Text& file, const Text& folder, int32_t show) {
   const std::string f = toAnsi(file), d = toAnsi(folder);
-  // The ANSI shell takes no path beyond MAX_PATH: past it Wine's shell stops
-  // serving the thread or ends it. No such file can exist, so refuse it as the
-  // shell's own answer would.
-  if (f.size() + d.size() >= MAX_PATH) return SE_ERR_FNF;
+  // A text the shell cannot hold would take the host down with the shell:
+  // refuse it as the shell's own answer for a missing file would.
+  if (!shellTakes(file, f.size(), d.size())) return SE_ERR_FNF;
   SHELLEXECUTEINFOA info{};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_NOCLOSEPROCESS;

@@ -1,7 +1,9 @@
-// The shell stays up whatever it is handed: paths the shell cannot take, and
-// plug-ins and a settings module that crash, raise, overflow their stack or
-// nest without end.
+// The shell stays up whatever it is handed: paths and URLs the shell cannot
+// take, and plug-ins and a settings module that crash, raise, overflow their
+// stack or nest without end.
 #include "tests/wine/host_run.h"
+
+#include <algorithm>
 
 using namespace vesk::wine;
 
@@ -26,6 +28,76 @@ bangs=!log
   EXPECT_EQ(send("!log before;C:\\" + std::string(2000, 'y') + "\\z.exe"), S_OK);
   EXPECT_TRUE(journal.has(logged("a", "before")));
   EXPECT_EQ(journal.count(logged("a", "error, File not found")), 4u) << journal.dump();
+  Client client;
+  ASSERT_TRUE(client);
+  EXPECT_EQ(client.Version(), "1.20");
+  quitAndWait();
+  EXPECT_EQ(host->exitCode(), 0u);
+}
+
+// While it lives, http URLs open with urlhandler.exe, which journals the URL
+// it was handed; the prefix's own handler comes back afterwards.
+class HttpHandler {
+ public:
+  HttpHandler() {
+    RegCreateKeyExA(HKEY_CLASSES_ROOT, Key, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
+    DWORD size = 0;
+    if (RegQueryValueExA(key_, nullptr, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+      previous_.resize(size);
+      RegQueryValueExA(key_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(previous_.data()), &size);
+      hadPrevious_ = true;
+    }
+    set('"' + binFolder() + "urlhandler.exe\" \"%1\"");
+  }
+  ~HttpHandler() {
+    if (hadPrevious_)
+      RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(previous_.data()), DWORD(previous_.size()));
+    else
+      RegDeleteValueA(key_, nullptr);
+    RegCloseKey(key_);
+  }
+
+ private:
+  static constexpr const char* Key = "http\\shell\\open\\command";
+  void set(const std::string& command) {
+    RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()), DWORD(command.size() + 1));
+  }
+  HKEY key_ = nullptr;
+  std::string previous_;  // with its NUL
+  bool hadPrevious_ = false;
+};
+
+// A text with a URL scheme is no path: it goes to the shell far past the path
+// limit, up to the longest URL the shell takes (983 bytes; Wine's shell
+// crashes from 984 on), and beyond that it is refused as a long path is.
+TEST_F(Containment, LongUrlsReachTheShellUpToItsLimit) {
+  HttpHandler handler;
+  start(R"(
+[a]
+module=probe.dll
+bangs=!log
+)");
+  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a"))) << journal.dump();
+  auto url = [](size_t length) {
+    std::string u = "http://example.invalid/search?q=";
+    while (u.size() < length) u += char('a' + u.size() % 26);
+    return u;
+  };
+  auto handed = [&] {
+    const auto lines = journal.lines();
+    return size_t(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("url ", 0) == 0; }));
+  };
+  EXPECT_EQ(send(url(600)), S_OK);
+  EXPECT_TRUE(journal.waitFor("url " + url(600))) << journal.dump();
+  // At the limit the handler still starts. What it gets may be empty: Wine
+  // drops the URL when it and the handler's command do not fit together in
+  // a command line of 1024 characters.
+  EXPECT_EQ(send(url(983)), S_OK);
+  EXPECT_TRUE(waitUntil([&] { return handed() == 2; })) << journal.dump();
+  EXPECT_EQ(send(url(984)), S_OK);
+  EXPECT_EQ(send(url(40000)), S_OK);
+  EXPECT_EQ(journal.count(logged("a", "error, File not found")), 2u) << journal.dump();
+  EXPECT_EQ(handed(), 2u);
   Client client;
   ASSERT_TRUE(client);
   EXPECT_EQ(client.Version(), "1.20");
