@@ -19,7 +19,7 @@ class SilentSink : public MessageSink {
 SilentSink silentSink;
 MessageSink* installedSink = &silentSink;
 
-const char16_t* ErrorMessage(int32_t code) {
+const char16_t* errorMessage(int32_t code) {
   switch (code) {
     case 1: return u"Error: Wrong decimal separator placement!";
     case 2: return u"Error: Wrong syntax!";
@@ -80,7 +80,7 @@ double Evaluator::Evaluate(Text Expressn, bool Silent) {
     MessageSink& sink = Sink ? *Sink : defaultMessageSink();
     if (ErrorCode == 0) {
       sink.Show(u"Result: " + ResultText(LastValue), u"Eval Result", MessageIcon::Exclamation);
-    } else if (const char16_t* message = ErrorMessage(ErrorCode)) {
+    } else if (const char16_t* message = errorMessage(ErrorCode)) {
       sink.Show(message, u"Eval Error", MessageIcon::Critical);
     }
   }

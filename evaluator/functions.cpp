@@ -15,9 +15,9 @@
 namespace vesk {
 
 namespace {
-double Sgn(double y) { return y > 0 ? 1.0 : y < 0 ? -1.0 : 0.0; }
+double sgn(double y) { return y > 0 ? 1.0 : y < 0 ? -1.0 : 0.0; }
 // A quarter of pi, computed at every use rather than taken from "PI".
-double Q() { return Atan(1); }
+double quarterPi() { return Atan(1); }
 
 struct FunctionRow {
   TextView name;
@@ -33,7 +33,7 @@ constexpr FunctionRow FunctionTable[] = {
     {u"INT", [](double x) -> double { return std::floor(x); }},
     {u"LOG", [](double x) { return Log(x); }},
     {u"RND", [](double x) -> double { return randomNumber(x); }},
-    {u"SGN", [](double x) { return Sgn(x); }},
+    {u"SGN", [](double x) { return sgn(x); }},
     {u"SIN", [](double x) { return Sin(x); }},
     {u"SQR", [](double x) { return Sqrt(x); }},
     {u"TAN", [](double x) { return Tan(x); }},
@@ -41,10 +41,10 @@ constexpr FunctionRow FunctionTable[] = {
     {u"COSEC", [](double x) { return 1 / Sin(x); }},
     {u"COTAN", [](double x) { return 1 / Tan(x); }},
     {u"ARCSIN", [](double x) { return Atan(x / Sqrt(1 - x * x)); }},
-    {u"ARCCOS", [](double x) { return Atan(-x / Sqrt(1 - x * x)) + 2 * Q(); }},
-    {u"ARCSEC", [](double x) { return Atan(x / Sqrt(x * x - 1)) + Sgn(x - 1) * 2 * Q(); }},
-    {u"ARCCOSEC", [](double x) { return Atan(x / Sqrt(x * x - 1)) + (Sgn(x) - 1) * 2 * Q(); }},
-    {u"ARCCOTAN", [](double x) { return Atan(x) + 2 * Q(); }},
+    {u"ARCCOS", [](double x) { return Atan(-x / Sqrt(1 - x * x)) + 2 * quarterPi(); }},
+    {u"ARCSEC", [](double x) { return Atan(x / Sqrt(x * x - 1)) + sgn(x - 1) * 2 * quarterPi(); }},
+    {u"ARCCOSEC", [](double x) { return Atan(x / Sqrt(x * x - 1)) + (sgn(x) - 1) * 2 * quarterPi(); }},
+    {u"ARCCOTAN", [](double x) { return Atan(x) + 2 * quarterPi(); }},
     {u"HSIN", [](double x) { return (Exp(x) - Exp(-x)) / 2; }},
     {u"HCOS", [](double x) { return (Exp(x) + Exp(-x)) / 2; }},
     {u"HTAN", [](double x) { return (Exp(x) - Exp(-x)) / (Exp(x) + Exp(-x)); }},
@@ -55,7 +55,7 @@ constexpr FunctionRow FunctionTable[] = {
     {u"HARCCOS", [](double x) { return Log(x + Sqrt(x * x - 1)); }},
     {u"HARCTAN", [](double x) { return Log((1 + x) / (1 - x)) / 2; }},
     {u"HARCSEC", [](double x) { return Log((Sqrt(1 - x * x) + 1) / x); }},
-    {u"HARCCOSEC", [](double x) { return Log((Sgn(x) * Sqrt(x * x + 1) + 1) / x); }},
+    {u"HARCCOSEC", [](double x) { return Log((sgn(x) * Sqrt(x * x + 1) + 1) / x); }},
     {u"HARCCOTAN", [](double x) { return Log((x + 1) / (x - 1)) / 2; }},
     {u"TIMER", [](double) -> double { return CurrentLocalTime().secondsSinceMidnight; }},
     {u"YEAR", [](double) -> double { return CurrentLocalTime().year; }},

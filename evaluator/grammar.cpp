@@ -25,11 +25,11 @@
 namespace vesk {
 
 namespace {
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Correctly rounded and independent of the locale and of the C run-time.
 // Digit texts beyond the double range are infinite, those below it are 0.
-double DecimalValue(std::string_view digits) {
+double decimalValue(std::string_view digits) {
   double value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   (void)end;
@@ -43,16 +43,16 @@ double DecimalValue(std::string_view digits) {
 
 // Digits with at most one ",", short enough to be read without the heap.
 inline bool isPlainNumber(TextView text) {
-  if (text.empty() || !IsDigit(text[0]) || text.size() > 64) return false;
+  if (text.empty() || !isDigit(text[0]) || text.size() > 64) return false;
   int commas = 0;
   for (size_t i = 1; i < text.size(); ++i)
-    if (text[i] == u',' ? ++commas > 1 : !IsDigit(text[i])) return false;
+    if (text[i] == u',' ? ++commas > 1 : !isDigit(text[i])) return false;
   return true;
 }
 
 // A number text ("," for the point) read correctly rounded: as ASCII with "."
 // on the stack, unless the number is long.
-[[gnu::noinline]] double DigitsValue(TextView number) {
+[[gnu::noinline]] double digitsValue(TextView number) {
   char local[64];
   std::string longer;
   char* ascii = local;
@@ -61,7 +61,7 @@ inline bool isPlainNumber(TextView text) {
     ascii = longer.data();
   }
   for (size_t i = 0; i < number.size(); ++i) ascii[i] = number[i] == u',' ? '.' : static_cast<char>(number[i]);
-  return DecimalValue(std::string_view(ascii, number.size()));
+  return decimalValue(std::string_view(ascii, number.size()));
 }
 
 }  // namespace
@@ -206,7 +206,7 @@ double Evaluator::EvaluateFactor(TextView text, char16_t& op) {
 // character; anything that is neither bracket nor digit is read as a call.
 double Evaluator::EvaluateOperand(TextView& rest) {
   if (!rest.empty() && rest.front() == u'(') return EvaluateSum(ExtractBracket(rest));
-  if (!rest.empty() && IsDigit(rest.front())) return ParseNumber(rest);
+  if (!rest.empty() && isDigit(rest.front())) return ParseNumber(rest);
   TextView argument;
   TextView name = SplitFunctionCall(rest, argument);
   return EvaluateFunction(name, argument);
@@ -226,7 +226,7 @@ double Evaluator::ParseNumber(TextView& rest) {
         break;
       }
       commaSeen = true;
-    } else if (!IsDigit(c)) {
+    } else if (!isDigit(c)) {
       break;
     } else {
       if (digits < 16) m = m * 10 + (c - u'0');
@@ -244,7 +244,7 @@ double Evaluator::ParseNumber(TextView& rest) {
                                            48828125, 244140625, 1220703125, 6103515625, 30517578125};
   if (digits <= 15 && m % FivePowers[fraction] == 0)
     return static_cast<double>(m / FivePowers[fraction]) / static_cast<double>(int64_t{1} << fraction);
-  return DigitsValue(number);
+  return digitsValue(number);
 }
 
 // Takes "(...)" off the front of the text and returns what it encloses. A "("

@@ -7,7 +7,7 @@
 namespace vesk {
 namespace {
 
-void SetKeyBang(Host& host, const Text& args) {
+void setKeyBang(Host& host, const Text& args) {
   const size_t first = args.find(u' ');
   const size_t second = first == Text::npos ? Text::npos : args.find(u' ', first + 1);
   if (second == Text::npos) {
@@ -18,7 +18,7 @@ void SetKeyBang(Host& host, const Text& args) {
                          args.substr(second + 1));
 }
 
-void SetColorBang(Host& host, const Text& args) {
+void setColorBang(Host& host, const Text& args) {
   const size_t space = args.find(u' ');
   if (space == Text::npos) {
     host.Execute(u"!log error in command, the syntax is !setcolor [whatcolor] [hexvalue]");
@@ -42,7 +42,7 @@ void SetColorBang(Host& host, const Text& args) {
   host.platform().SetSysColors({index}, {*color});
 }
 
-void LoadBang(Host& host, const Text& args) {
+void loadBang(Host& host, const Text& args) {
   const size_t space = args.find(u' ');
   Text name = space == Text::npos ? Text() : args.substr(space + 1);
   host.LoadPlugin(name, args.substr(0, space));
@@ -54,12 +54,12 @@ struct Builtin {
 };
 
 // Tried in this order; the first equal word wins.
-const std::array<Builtin, 8> kBuiltins{{
-    {u"!setkey", SetKeyBang},
+const std::array<Builtin, 8> Builtins{{
+    {u"!setkey", setKeyBang},
     {u"!shutdown", [](Host& h, const Text&) { h.platform().ShutdownDialog(); }},
-    {u"!setcolor", SetColorBang},
+    {u"!setcolor", setColorBang},
     {u"!unload", [](Host& h, const Text& a) { h.UnloadPlugin(a); }},
-    {u"!load", LoadBang},
+    {u"!load", loadBang},
     {u"!about", [](Host& h, const Text&) { h.platform().ShowAbout(); }},
     {u"!reload", [](Host& h, const Text&) { h.ReloadRequested = h.QuitRequested = true; }},
     {u"!quit", [](Host& h, const Text&) { h.QuitRequested = true; }},
@@ -68,7 +68,7 @@ const std::array<Builtin, 8> kBuiltins{{
 }  // namespace
 
 bool RunBuiltinBang(Host& host, const Text& word, const Text& arguments) {
-  for (const Builtin& b : kBuiltins) {
+  for (const Builtin& b : Builtins) {
     if (equalsNoCase(word, b.word)) {
       b.run(host, arguments);
       return true;

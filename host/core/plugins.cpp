@@ -10,14 +10,14 @@
 namespace vesk {
 namespace {
 
-PluginEntry* EntryBySerial(std::vector<PluginEntry>& plugins, uint64_t serial) {
+PluginEntry* entryBySerial(std::vector<PluginEntry>& plugins, uint64_t serial) {
   for (PluginEntry& e : plugins)
     if (e.Serial == serial) return &e;
   return nullptr;
 }
 
 // "<file name up to its first dot>.CPlugin"; only "\" separates folders.
-Text ProgIdOf(const Text& module) {
+Text progIdOf(const Text& module) {
   Text name = GetFileName(module);
   return name.substr(0, name.find(u'.')) + u".CPlugin";
 }
@@ -42,7 +42,7 @@ int32_t Host::LoadPlugin(Text& name, const Text& plugin) {
   }
   NestingLevel level(reentryDepth);
   const Text module = plugin;
-  const Text progId = ProgIdOf(module);
+  const Text progId = progIdOf(module);
   // Loading never fails towards its caller; its log lines may.
   auto log = [this](const Text& line) {
     try {
@@ -94,7 +94,7 @@ int32_t Host::LoadPlugin(Text& name, const Text& plugin) {
   } catch (const std::exception&) {
     window = 0;
   }
-  if (PluginEntry* entry = EntryBySerial(Plugins, serial)) entry->Window = window;
+  if (PluginEntry* entry = entryBySerial(Plugins, serial)) entry->Window = window;
 
   log(u"!log Loaded module " + module + u" as " + name);
   return 0;
@@ -117,7 +117,7 @@ void Host::UnloadPlugin(const Text& name) {
       outer->takenOut = true;
     else if (StopEntry(object, serial))  // a failure leaves the instance as it was
       return;
-    if ((entry = EntryBySerial(Plugins, serial))) entry->Plugin.reset();
+    if ((entry = entryBySerial(Plugins, serial))) entry->Plugin.reset();
   }
   std::erase_if(Bangs, [&](const BangEntry& b) { return equalsNoCase(b.Owner, instance); });
   std::erase_if(Plugins, [&](const PluginEntry& e) { return e.Serial == serial; });
@@ -128,7 +128,7 @@ void Host::UnloadPlugins() {
   std::vector<uint64_t> serials;
   for (const PluginEntry& e : Plugins) serials.push_back(e.Serial);
   for (uint64_t serial : serials) {
-    PluginEntry* entry = EntryBySerial(Plugins, serial);
+    PluginEntry* entry = entryBySerial(Plugins, serial);
     if (!entry || !entry->Plugin) continue;
     PluginRef object = entry->Plugin;
     // Likewise an instance that stops all from its own StopPlugin.
@@ -136,7 +136,7 @@ void Host::UnloadPlugins() {
       if (!Stopping(serial)) StopEntry(object, serial);
     } catch (const std::exception&) {
     }
-    if ((entry = EntryBySerial(Plugins, serial))) entry->Plugin.reset();
+    if ((entry = entryBySerial(Plugins, serial))) entry->Plugin.reset();
   }
   // Instances loaded during the walk go here, without StopPlugin.
   std::vector<PluginEntry> rest;

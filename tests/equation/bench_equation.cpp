@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* Expression = "2*x^2 + 3*x*y - sin(x)/(1+y*y)";
 
-void ClsEquationNewValues(benchmark::State& state) {
+void clsEquationNewValues(benchmark::State& state) {
   vesk::clsEquation eq;
   eq.Equation(vesk::T(Expression));
   eq.Var(u"x", 0);
@@ -25,9 +25,9 @@ void ClsEquationNewValues(benchmark::State& state) {
     benchmark::DoNotOptimize(eq.Solution());
   }
 }
-BENCHMARK(ClsEquationNewValues)->Apply(vesk::testing::fixedIterations);
+BENCHMARK(clsEquationNewValues)->Apply(vesk::testing::fixedIterations);
 
-void MuparserNewValues(benchmark::State& state) {
+void muparserNewValues(benchmark::State& state) {
   double x = 0, y = 0;
   mu::Parser p;
   p.DefineVar("x", &x);
@@ -40,7 +40,7 @@ void MuparserNewValues(benchmark::State& state) {
     benchmark::DoNotOptimize(p.Eval());
   }
 }
-BENCHMARK(MuparserNewValues)->Apply(vesk::testing::fixedIterations);
+BENCHMARK(muparserNewValues)->Apply(vesk::testing::fixedIterations);
 
 }  // namespace
 

@@ -21,7 +21,7 @@ const Sample Samples[] = {
     {"mixed", u"2^10-3*(4+5)/6+LOG(EXP(2))*ABS(-3)", "2^10-3*(4+5)/6+ln(exp(2))*abs(-3)"},
 };
 
-void BM_EvaluatorResult(benchmark::State& state) {
+void evaluatorResult(benchmark::State& state) {
   const Sample& s = Samples[state.range(0)];
   state.SetLabel(s.name);
   vesk::Evaluator evaluator;
@@ -30,7 +30,7 @@ void BM_EvaluatorResult(benchmark::State& state) {
 }
 
 // What CServer.evalNum does per call: a new object, the text set, Result read.
-void BM_EvaluatorWholeCall(benchmark::State& state) {
+void evaluatorWholeCall(benchmark::State& state) {
   const Sample& s = Samples[state.range(0)];
   state.SetLabel(s.name);
   for (auto _ : state) {
@@ -40,7 +40,7 @@ void BM_EvaluatorWholeCall(benchmark::State& state) {
   }
 }
 
-void BM_MuparserParseAndEval(benchmark::State& state) {
+void muparserParseAndEval(benchmark::State& state) {
   const Sample& s = Samples[state.range(0)];
   state.SetLabel(s.name);
   mu::Parser parser;
@@ -51,11 +51,11 @@ void BM_MuparserParseAndEval(benchmark::State& state) {
 }
 
 constexpr int SampleCount = sizeof Samples / sizeof Samples[0];
-BENCHMARK(BM_EvaluatorResult)->DenseRange(0, SampleCount - 1)
+BENCHMARK(evaluatorResult)->DenseRange(0, SampleCount - 1)
     ->Apply(vesk::testing::fixedIterations);
-BENCHMARK(BM_EvaluatorWholeCall)->DenseRange(0, SampleCount - 1)
+BENCHMARK(evaluatorWholeCall)->DenseRange(0, SampleCount - 1)
     ->Apply(vesk::testing::fixedIterations);
-BENCHMARK(BM_MuparserParseAndEval)->DenseRange(0, SampleCount - 1)
+BENCHMARK(muparserParseAndEval)->DenseRange(0, SampleCount - 1)
     ->Apply(vesk::testing::fixedIterations);
 }  // namespace
 

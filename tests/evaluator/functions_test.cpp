@@ -160,7 +160,7 @@ TEST(Functions, RandomNumbers) {
 
 // Reads an expression and the C library's local time around it, until both
 // readings of the clock agree (a second can turn between them).
-double EvaluateWithClock(const char16_t* text, std::tm& local) {
+double evaluateWithClock(const char16_t* text, std::tm& local) {
   for (;;) {
     std::time_t before = std::time(nullptr);
     vesk::Evaluator evaluator;
@@ -183,15 +183,15 @@ TEST(Functions, ClockRows) {
   };
   std::tm t{};
   for (const auto& row : rows) {
-    double value = EvaluateWithClock(row.text, t);
+    double value = evaluateWithClock(row.text, t);
     EXPECT_EQ(value, t.*row.field + row.offset) << vesk::toUtf8(row.text);
   }
-  double timer = EvaluateWithClock(u"TIMER(0)", t);
+  double timer = evaluateWithClock(u"TIMER(0)", t);
   EXPECT_EQ(std::floor(timer), t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec);
   // Fractions of a second: a few readings in a row do not all fall on whole seconds.
   std::set<double> fractions;
   for (int i = 0; i < 5; ++i) {
-    fractions.insert(EvaluateWithClock(u"TIMER(0)", t) - std::floor(timer));
+    fractions.insert(evaluateWithClock(u"TIMER(0)", t) - std::floor(timer));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_GT(fractions.size(), 1u);

@@ -46,7 +46,7 @@ struct Bench {
   }
 };
 
-void ExecuteEveryoneRegistered(benchmark::State& state) {
+void executeEveryoneRegistered(benchmark::State& state) {
   const int n = int(state.range(0));
   Bench b(n, n);
   const Text line = u"!X WINDOWCREATED 1234";
@@ -54,14 +54,14 @@ void ExecuteEveryoneRegistered(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void ExecuteOneOfMany(benchmark::State& state) {
+void executeOneOfMany(benchmark::State& state) {
   Bench b(int(state.range(0)), 1);
   const Text line = u"!X WINDOWCREATED 1234";
   for (auto _ : state) b.host.Execute(line);
   state.SetItemsProcessed(state.iterations());
 }
 
-void DirectBang(benchmark::State& state) {
+void directBang(benchmark::State& state) {
   const int n = int(state.range(0));
   Bench b(n, n);
   const Text word = u"!x", args = u"WINDOWCREATED 1234";
@@ -70,11 +70,11 @@ void DirectBang(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-BENCHMARK(ExecuteEveryoneRegistered)->Arg(1)->Arg(10)->Arg(100)
+BENCHMARK(executeEveryoneRegistered)->Arg(1)->Arg(10)->Arg(100)
     ->Apply(vesk::testing::fixedIterations);
-BENCHMARK(ExecuteOneOfMany)->Arg(1)->Arg(10)->Arg(100)
+BENCHMARK(executeOneOfMany)->Arg(1)->Arg(10)->Arg(100)
     ->Apply(vesk::testing::fixedIterations);
-BENCHMARK(DirectBang)->Arg(1)->Arg(10)->Arg(100)
+BENCHMARK(directBang)->Arg(1)->Arg(10)->Arg(100)
     ->Apply(vesk::testing::fixedIterations);
 
 }  // namespace
