@@ -20,13 +20,13 @@ void Host::Execute(const Text& textline) {
   ExecuteBang(line.substr(start));
 }
 
-void Host::ExecuteBang(const Text& piece) {
-  const size_t space = piece.find(u' ');
-  const Text word = piece.substr(0, space);
-  const Text arguments = space == Text::npos ? Text() : piece.substr(space + 1);
+void Host::ExecuteBang(const Text& command) {
+  const size_t space = command.find(u' ');
+  const Text word = command.substr(0, space);
+  const Text arguments = space == Text::npos ? Text() : command.substr(space + 1);
   if (RunBuiltinBang(*this, word, arguments)) return;
   if (word.empty() || word[0] != u'!') {
-    RunFile(GetFileName(piece), GetFilePath(piece), 1);
+    RunFile(GetFileName(command), GetFilePath(command), 1);
     return;
   }
   DispatchBang(word, arguments);

@@ -198,7 +198,7 @@ class Host {
   uint64_t nextSerial() { return ++serial_; }
 
  private:
-  void ExecuteBang(const Text& piece);
+  void ExecuteBang(const Text& command);
   void DispatchBang(const Text& word, const Text& arguments);
   void RunFile(const Text& file, const Text& folder, int32_t show);
   // An entry whose StopPlugin is under way; `takenOut` once an UnloadPlugin

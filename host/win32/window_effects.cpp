@@ -5,7 +5,7 @@
 #include "contracts/com/holders.h"
 #include "host/core/effects.h"
 #include "runtime/win32/ansi_text.h"
-#include "host/win32/version_info.h"
+#include "host/win32/os_version.h"
 
 namespace vesk::win32 {
 

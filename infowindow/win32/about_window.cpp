@@ -33,14 +33,14 @@ constexpr Place OkPlace{416, 464, 73, 25};
 constexpr Place ListPlace{160, 224, 329, 236};
 
 enum class Size { Title, Version, Small };
-struct LabelSpec {
+struct LabelLayout {
   const wchar_t* text;
   Place place;
   Size size;
 };
 // lblVesk, then the labels of Control in their order.
-constexpr LabelSpec VeskLabel{L"vesk", {160, 80, 209, 33}, Size::Title};
-constexpr std::array<LabelSpec, 11> Labels{{
+constexpr LabelLayout VeskLabel{L"vesk", {160, 80, 209, 33}, Size::Title};
+constexpr std::array<LabelLayout, 11> Labels{{
     {L"version ", {160, 112, 217, 17}, Size::Version},  // lblVersion
     {L"build", {160, 128, 217, 17}, Size::Small},       // lblBuild
     {L"", {168, 224, 321, 233}, Size::Small},           // lblDesc

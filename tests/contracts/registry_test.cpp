@@ -11,7 +11,7 @@
 namespace vesk {
 namespace {
 
-using testing::binFolder;
+using testing::wideBinFolder;
 
 // The value `name` (null: the default) of root\Software\Classes\path.
 std::wstring value(HKEY root, const std::wstring& path, const wchar_t* name = nullptr) {
@@ -26,7 +26,7 @@ std::wstring value(HKEY root, const std::wstring& path, const wchar_t* name = nu
 }
 
 TEST(Registration, HostEntriesReachCom) {
-  const std::wstring exe = binFolder() + L"vesk.exe";  // as vesk.exe writes them for itself
+  const std::wstring exe = wideBinFolder() + L"vesk.exe";  // as vesk.exe writes them for itself
   // A server command line left by an earlier registration goes.
   const std::wstring stale = L"Software\\Classes\\CLSID\\" + com::guidText(CLSID_CServer) + L"\\LocalServer32";
   for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {

@@ -15,7 +15,7 @@ namespace {
 using com::Bstr;
 using com::ComPtr;
 
-using testing::binFolder;
+using testing::wideBinFolder;
 
 // The built file, as the Wine drive that maps the build tree sees it.
 std::wstring builtTypeLib() {
@@ -186,7 +186,7 @@ class TypeLibrary : public ::testing::TestWithParam<const wchar_t*> {
   void SetUp() override {
     std::wstring path = GetParam();
     if (path == L"vesk.tlb") path = builtTypeLib();
-    else path = binFolder() + path;
+    else path = wideBinFolder() + path;
     ASSERT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "missing: the build makes it first";
     ASSERT_EQ(LoadTypeLibEx(path.c_str(), REGKIND_NONE, lib.put()), S_OK);
   }

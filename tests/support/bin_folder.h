@@ -1,7 +1,8 @@
 // Where the built binaries lie side by side (vesk.exe, the fixture modules,
 // the tools and the tests themselves), with a trailing "\": the one place
-// every test under Wine takes it from, as a wide path, or as the ANSI path
-// that the tests driving vesk.exe from outside build on.
+// every test under Wine takes it from, as a wide path (wideBinFolder), or as
+// the ANSI path that the tests driving vesk.exe from outside build on
+// (binFolder).
 #pragma once
 #include <string>
 
@@ -10,7 +11,7 @@
 #include "runtime/wide_text.h"
 
 namespace vesk::testing {
-inline std::wstring binFolder() { return wideString(moduleFolder()) + L"\\"; }
+inline std::wstring wideBinFolder() { return wideString(moduleFolder()) + L"\\"; }
 }  // namespace vesk::testing
 
 namespace vesk::wine {

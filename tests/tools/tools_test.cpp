@@ -21,7 +21,7 @@
 namespace vesk {
 namespace {
 
-using testing::binFolder;
+using testing::wideBinFolder;
 
 struct Outcome {
   DWORD code = DWORD(-1);
@@ -41,7 +41,7 @@ Outcome run(const std::wstring& tool, const std::wstring& arguments) {
   start.hStdOutput = start.hStdError = writeEnd;
   start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   PROCESS_INFORMATION process{};
-  std::wstring line = L"\"" + binFolder() + tool + L"\" " + arguments;
+  std::wstring line = L"\"" + wideBinFolder() + tool + L"\" " + arguments;
   Outcome out;
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process)) {
     CloseHandle(readEnd);
@@ -90,7 +90,7 @@ class VeskClient : public ::testing::Test {
     store.set(u"clock", u"format", u"hh:mm");
     host.Settings = &store;
     setHostState(&host);
-    registerHostEntries(binFolder() + L"vesk.exe");  // what vesk.exe itself writes
+    registerHostEntries(wideBinFolder() + L"vesk.exe");  // what vesk.exe itself writes
     ASSERT_EQ(serveHostClasses(), S_OK);
     shell = CreateMutexA(nullptr, FALSE, contract::SingleInstanceMutex);  // and holds
   }

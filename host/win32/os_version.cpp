@@ -1,4 +1,4 @@
-#include "host/win32/version_info.h"
+#include "host/win32/os_version.h"
 
 namespace vesk::win32 {
 
