@@ -121,22 +121,23 @@ class Variant {
 };
 
 // A description that an ITypeInfo hands out (TYPEATTR from GetTypeAttr,
-// FUNCDESC from GetFuncDesc), given back to it at the end. The ITypeInfo must
+// FUNCDESC from GetFuncDesc, VARDESC from GetVarDesc) or an ITypeLib
+// (TLIBATTR from GetLibAttr), given back to it at the end. The owner must
 // outlive it.
-template <class D, auto GiveBack>
+template <class D, auto GiveBack, class Owner = ITypeInfo>
 class TypeDescription {
  public:
-  explicit TypeDescription(ITypeInfo* info) : info_(info) {}
-  TypeDescription(TypeDescription&& o) noexcept : info_(o.info_), d_(std::exchange(o.d_, nullptr)) {}
+  explicit TypeDescription(Owner* owner) : owner_(owner) {}
+  TypeDescription(TypeDescription&& o) noexcept : owner_(o.owner_), d_(std::exchange(o.d_, nullptr)) {}
   TypeDescription& operator=(TypeDescription o) noexcept {
-    std::swap(info_, o.info_);
+    std::swap(owner_, o.owner_);
     std::swap(d_, o.d_);
     return *this;
   }
   TypeDescription(const TypeDescription&) = delete;
   ~TypeDescription() { reset(); }
   void reset() {
-    if (D* d = std::exchange(d_, nullptr)) (info_->*GiveBack)(d);
+    if (D* d = std::exchange(d_, nullptr)) (owner_->*GiveBack)(d);
   }
   const D* get() const { return d_; }
   const D* operator->() const { return d_; }
@@ -147,12 +148,14 @@ class TypeDescription {
   }
 
  private:
-  ITypeInfo* info_;
+  Owner* owner_;
   D* d_ = nullptr;
 };
 
 using TypeAttr = TypeDescription<TYPEATTR, &ITypeInfo::ReleaseTypeAttr>;
 using FuncDesc = TypeDescription<FUNCDESC, &ITypeInfo::ReleaseFuncDesc>;
+using VarDesc = TypeDescription<VARDESC, &ITypeInfo::ReleaseVarDesc>;
+using LibAttr = TypeDescription<TLIBATTR, &ITypeLib::ReleaseTLibAttr, ITypeLib>;
 
 // A Windows handle and the function that lets it go: safe arrays, registry
 // keys, menus, GDI objects (fonts, bitmaps, brushes), icons, hooks.

@@ -20,6 +20,11 @@ std::map<GUID, ITypeInfo*, GuidLess>& cache() {
   static auto* map = new std::map<GUID, ITypeInfo*, GuidLess>;
   return *map;
 }
+
+TYPEKIND kindOf(ITypeInfo* info) {
+  TypeAttr attr(info);
+  return SUCCEEDED(info->GetTypeAttr(attr.put())) ? attr->typekind : TKIND_INTERFACE;
+}
 }  // namespace
 
 ITypeLib* veskTypeLib() {
@@ -46,13 +51,7 @@ ITypeInfo* interfaceTypeInfo(REFIID iid) {
   if (FAILED(lib->GetTypeInfoOfGuid(iid, info.put()))) return nullptr;
   // A dual interface is listed as its dispatch view; the vtable view is its
   // implemented type -1.
-  TYPEATTR* attr = nullptr;
-  TYPEKIND kind = TKIND_INTERFACE;
-  if (SUCCEEDED(info->GetTypeAttr(&attr))) {
-    kind = attr->typekind;
-    info->ReleaseTypeAttr(attr);
-  }
-  if (kind == TKIND_DISPATCH) {
+  if (kindOf(info.get()) == TKIND_DISPATCH) {
     HREFTYPE ref = 0;
     ComPtr<ITypeInfo> vtable;
     if (SUCCEEDED(info->GetRefTypeOfImplType(UINT(-1), &ref)) && SUCCEEDED(info->GetRefTypeInfo(ref, vtable.put())))

@@ -88,10 +88,9 @@ TEST(Registration, HostEntriesReachCom) {
   for (const IID* iid : {&IID__CServer, &contract::IID_CServer_v0, &contract::IID_CServer_v4}) {
     com::ComPtr<ITypeInfo> info;
     ASSERT_EQ(registered->GetTypeInfoOfGuid(*iid, info.put()), S_OK) << guidText(*iid).c_str();
-    TYPEATTR* attributes = nullptr;
-    ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+    com::TypeAttr attributes(info.get());
+    ASSERT_EQ(info->GetTypeAttr(attributes.put()), S_OK);
     EXPECT_NE(attributes->typekind, TKIND_ALIAS) << guidText(*iid).c_str();
-    info->ReleaseTypeAttr(attributes);
   }
   registered.reset();
   CoUninitialize();

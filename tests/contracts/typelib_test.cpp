@@ -33,14 +33,12 @@ std::string guidText(const GUID& g) {
 
 std::string utf8(BSTR b) { return toUtf8(com::toText(b)); }
 
+// A type's attributes with the type that gives them back.
 struct Attr {
+  explicit Attr(ComPtr<ITypeInfo> i) : info(std::move(i)), attr(info.get()) { info->GetTypeAttr(attr.put()); }
+  const TYPEATTR* operator->() const { return attr.get(); }
   ComPtr<ITypeInfo> info;
-  TYPEATTR* attr = nullptr;
-  explicit Attr(ComPtr<ITypeInfo> i) : info(std::move(i)) { info->GetTypeAttr(&attr); }
-  ~Attr() {
-    if (attr) info->ReleaseTypeAttr(attr);
-  }
-  TYPEATTR* operator->() const { return attr; }
+  com::TypeAttr attr;
 };
 
 ComPtr<ITypeInfo> refInfo(ITypeInfo* info, HREFTYPE ref) {
@@ -212,8 +210,8 @@ class TypeLibrary : public ::testing::TestWithParam<const wchar_t*> {
 };
 
 TEST_P(TypeLibrary, LibraryAttributes) {
-  TLIBATTR* attr = nullptr;
-  ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
+  com::LibAttr attr(lib.get());
+  ASSERT_EQ(lib->GetLibAttr(attr.put()), S_OK);
   EXPECT_EQ(guidText(attr->guid), "C0EA192E-F199-4DD6-ADB1-4BDE7B2BE66B");
   EXPECT_EQ(attr->lcid, 0x0409u);
   EXPECT_EQ(attr->syskind, SYS_WIN32);
@@ -222,7 +220,6 @@ TEST_P(TypeLibrary, LibraryAttributes) {
   // Neither restricted, nor a control library, nor hidden (Wine adds the
   // has-disk-image flag of a library read from a file).
   EXPECT_EQ(attr->wLibFlags & ~LIBFLAG_FHASDISKIMAGE, 0);
-  lib->ReleaseTLibAttr(attr);
   Bstr name, doc, file;
   DWORD context = 99;
   ASSERT_EQ(lib->GetDocumentation(-1, name.put(), doc.put(), &context, file.put()), S_OK);
@@ -240,11 +237,11 @@ TEST_P(TypeLibrary, LibraryAttributes) {
   ComPtr<ITypeLib> stdole;
   UINT index = 0;
   ASSERT_EQ(dispatch->GetContainingTypeLib(stdole.put(), &index), S_OK);
-  ASSERT_EQ(stdole->GetLibAttr(&attr), S_OK);
+  attr = com::LibAttr(stdole.get());
+  ASSERT_EQ(stdole->GetLibAttr(attr.put()), S_OK);
   EXPECT_EQ(guidText(attr->guid), "00020430-0000-0000-C000-000000000046");
   EXPECT_EQ(attr->wMajorVerNum, 2);
   EXPECT_EQ(attr->wMinorVerNum, 0);
-  stdole->ReleaseTLibAttr(attr);
 }
 
 TEST_P(TypeLibrary, EntriesInOrderWithIdentifiersVersionsAndFlags) {
@@ -307,8 +304,8 @@ void TypeLibrary::expectListing(const char* name, const std::vector<Function>& l
   for (UINT i = 0; i < listing.size(); ++i) {
     const Function& f = listing[i];
     SCOPED_TRACE(f.name);
-    FUNCDESC* fd = nullptr;
-    ASSERT_EQ(info->GetFuncDesc(i, &fd), S_OK);
+    com::FuncDesc fd(info.get());
+    ASSERT_EQ(info->GetFuncDesc(i, fd.put()), S_OK);
     EXPECT_EQ(fd->memid, f.id);
     EXPECT_EQ(fd->oVft, (6 + f.position) * 4);
     EXPECT_EQ(fd->invkind, f.kind);
@@ -334,7 +331,6 @@ void TypeLibrary::expectListing(const char* name, const std::vector<Function>& l
       }
     }
     for (UINT n = 0; n < count; ++n) SysFreeString(names[n]);
-    info->ReleaseFuncDesc(fd);
   }
 }
 
@@ -364,8 +360,8 @@ TEST_P(TypeLibrary, RegisterFunctionsMembers) {
   ASSERT_EQ(attr->cVars, std::size(members));
   for (UINT i = 0; i < std::size(members); ++i) {
     SCOPED_TRACE(members[i].name);
-    VARDESC* vd = nullptr;
-    ASSERT_EQ(info->GetVarDesc(i, &vd), S_OK);
+    com::VarDesc vd(info.get());
+    ASSERT_EQ(info->GetVarDesc(i, vd.put()), S_OK);
     EXPECT_EQ(vd->memid, members[i].id);
     EXPECT_EQ(vd->varkind, VAR_CONST);
     ASSERT_NE(vd->lpvarValue, nullptr);
@@ -375,7 +371,6 @@ TEST_P(TypeLibrary, RegisterFunctionsMembers) {
     info->GetDocumentation(vd->memid, name.put(), help.put(), nullptr, nullptr);
     EXPECT_EQ(utf8(name.get()), members[i].name);
     EXPECT_EQ(utf8(help.get()), members[i].name);
-    info->ReleaseVarDesc(vd);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "contracts/com/arrays.h"
 #include "contracts/com/errors.h"
 #include "contracts/com/holders.h"
+#include "contracts/com/results.h"
 #include "host/win32/com/com_plugin.h"
 #include "host/win32/com/com_settings.h"
 #include "host/win32/com/fault_guard.h"
@@ -11,6 +12,8 @@
 namespace vesk {
 
 using com::comEdge;
+using com::deref;
+using com::textResult;
 using com::toText;
 
 namespace {
@@ -24,12 +27,6 @@ DISPID loadedPluginsId() {
     return found;
   }();
   return id;
-}
-
-template <class P>
-P& deref(P* pointer) {
-  if (!pointer) throw Error(int32_t(E_POINTER), u"Invalid pointer");
-  return *pointer;
 }
 
 Text textAt(BSTR* text) { return toText(deref(text)); }
@@ -72,12 +69,6 @@ SAFEARRAY* pluginArray(Host& host) {
     SafeArrayUnaccessData(array.get());
   }
   return array.detach();
-}
-
-BSTR textResult(const Text& text) {
-  BSTR b = com::allocBstr(text);
-  if (!b && !text.empty()) throw standardError(errors::OutOfMemory);
-  return b;
 }
 }  // namespace
 
