@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "contracts/com/holders.h"
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk::com {
 

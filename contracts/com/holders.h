@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "runtime/text.h"
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk::com {
 

@@ -6,7 +6,7 @@
 #include "contracts/com/holders.h"
 #include "contracts/vesk_contract.h"
 #include "runtime/win32/module_path.h"
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk::com {
 

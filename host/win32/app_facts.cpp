@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "contracts/vesk_contract.h"
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk::win32 {
 

@@ -6,7 +6,7 @@
 #include "host/win32/com/host_classes.h"
 #include "host/core/host_state.h"
 #include "runtime/win32/module_path.h"
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk::win32 {
 

@@ -7,7 +7,7 @@
 #include "contracts/com/holders.h"
 #include "runtime/win32/ansi_text.h"
 #include "host/win32/os_version.h"
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk::win32 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk::win32 {
 void MessageBoxSink::Show(const Text& text, const Text& title, MessageIcon icon) {

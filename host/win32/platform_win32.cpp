@@ -16,7 +16,7 @@
 #include "host/win32/register_component.h"
 #include "host/win32/shell_ordinals.h"
 #include "runtime/win32/module_path.h"
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 #include "infowindow/win32/about_window.h"
 #include "host/win32/window_effects.h"
 

@@ -12,9 +12,9 @@
 #include "infowindow/about.h"
 #include "infowindow/win32/about_resources.h"
 #include "runtime/try_step.h"
-#include "runtime/wide_text.h"
 #include "runtime/win32/ansi_text.h"
 #include "runtime/win32/file_description.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk::about {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "runtime/wide_text.h"
 #include "runtime/win32/module_path.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk::win32 {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk {
 

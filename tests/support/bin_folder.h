@@ -6,9 +6,9 @@
 #pragma once
 #include <string>
 
-#include "runtime/win32/module_path.h"
 #include "runtime/text.h"
-#include "runtime/wide_text.h"
+#include "runtime/win32/module_path.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk::testing {
 inline std::wstring wideBinFolder() { return wideString(moduleFolder()) + L"\\"; }

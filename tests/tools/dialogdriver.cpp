@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 #include "tests/support/dialogs.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "contracts/com/holders.h"
 #include "contracts/com/type_info.h"
 #include "contracts/vesk_contract.h"
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "contracts/com/errors.h"
 #include "contracts/com/holders.h"
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 #include "tests/support/dialogs.h"
 
 namespace vesk::wine {

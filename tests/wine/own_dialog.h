@@ -1,7 +1,7 @@
 // Finds a dialog of the test's own process by title (tests in other processes
 // may show boxes with the same title at the same time).
 #pragma once
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 #include "tests/support/dialogs.h"
 
 namespace vesk::wine {

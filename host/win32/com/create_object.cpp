@@ -6,7 +6,7 @@
 #include "host/win32/com/com_plugin.h"
 #include "host/win32/com/com_settings.h"
 #include "host/win32/com/fault_guard.h"
-#include "runtime/wide_text.h"
+#include "runtime/win32/wide_text.h"
 
 namespace vesk {
 
