@@ -1,17 +1,13 @@
 // Variable references in settings values: every "$name$" is replaced by the
 // name's current value, and the text is scanned again from its beginning, so
 // values may themselves hold references.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <map>
 #include <optional>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
+#include "host/core/endless_watch.h"
 #include "host/core/host.h"
+#include "host/core/reference_text.h"
 #include "runtime/nesting.h"
 
 namespace vesk {
@@ -46,6 +42,11 @@ class Expansion {
  public:
   explicit Expansion(Host& host) : host_(host), owner_(host.platform().DesktopWindow()) {}
 
+  // What the look-ups carry from one pass to the next, and how often a
+  // look-up read it anew.
+  const CarriedState& carried() const { return carried_; }
+  uint64_t carriedReads() const { return carriedReads_; }
+
   // The name's value, or nothing when the name yields none.
   std::optional<Text> resolve(const Text& name) {
     const size_t dot = name.find(u'.');
@@ -67,14 +68,14 @@ class Expansion {
     // A window that cannot be read (handle 0, destroyed) leaves the numbers of
     // the last one read in this call.
     WindowRect read;
-    if (host_.platform().GetWindowRect(entry->Window, read)) rect_ = read;
+    if (host_.platform().GetWindowRect(entry->Window, read)) carried_.rect = read, ++carriedReads_;
 
     // Widened: edges far apart must not overflow the difference.
     const Text which = lower(attribute);
-    if (which == u"x") return decimal(rect_.left);
-    if (which == u"y") return decimal(rect_.top);
-    if (which == u"width") return decimal(int64_t{rect_.right} - rect_.left);
-    if (which == u"height") return decimal(int64_t{rect_.bottom} - rect_.top);
+    if (which == u"x") return decimal(carried_.rect.left);
+    if (which == u"y") return decimal(carried_.rect.top);
+    if (which == u"width") return decimal(int64_t{carried_.rect.right} - carried_.rect.left);
+    if (which == u"height") return decimal(int64_t{carried_.rect.bottom} - carried_.rect.top);
     return std::nullopt;
   }
 
@@ -84,8 +85,9 @@ class Expansion {
     for (const SpecialFolder& folder : SpecialFolders) {
       if (fixed != folder.name) continue;
       // A folder without a path keeps the path of the one read before it.
-      if (!platform.GetSpecialFolder(owner_, folder.csidl, folder_)) return std::nullopt;
-      return folder_;
+      ++carriedReads_;
+      if (!platform.GetSpecialFolder(owner_, folder.csidl, carried_.folder)) return std::nullopt;
+      return carried_.folder;
     }
     if (fixed == u"screenheight") return decimal(platform.ScreenHeight());
     if (fixed == u"screenwidth") return decimal(platform.ScreenWidth());
@@ -97,158 +99,8 @@ class Expansion {
 
   Host& host_;
   const int32_t owner_;
-  WindowRect rect_;
-  Text folder_;
-};
-
-// The position of the first "$" at or after `from`, or npos. Every pass
-// scans the whole working text, so the search runs over its bytes with
-// memchr; a byte that is only half of another character is passed over.
-size_t NextDollar(const Text& text, size_t from) {
-  const char* bytes = reinterpret_cast<const char*>(text.data());
-  const size_t end = text.size() * sizeof(char16_t);
-  for (size_t at = from * sizeof(char16_t); at < end;) {
-    const void* hit = std::memchr(bytes + at, '$', end - at);
-    if (!hit) break;
-    const size_t index = (static_cast<const char*>(hit) - bytes) / sizeof(char16_t);
-    if (text[index] == u'$') return index;
-    at = (index + 1) * sizeof(char16_t);
-  }
-  return Text::npos;
-}
-
-bool SameName(const char16_t* at, TextView name) {
-  for (char16_t c : name)
-    if (*at++ != c) return false;
-  return true;
-}
-
-// The working text, with where each of its "$" signs came from. A value that
-// brings its own reference back, directly or through a chain of keys, would
-// be expanded without end: the reference inside the value comes back every
-// time it is replaced. So every "$" remembers the chain of names whose values
-// brought it in, and a reference whose signs were brought in by its own name
-// stays as it is; the scan goes on behind it, as behind a reference without
-// a value. Nothing else is bounded: a text that ends expands completely, up
-// to the longest text the system builds (LongestText, Error 7 beyond it).
-//
-// This ends for every text: each replacement swaps two signs for signs whose
-// chains are one name longer than both, and a chain holds each name once.
-class WorkingText {
- public:
-  explicit WorkingText(const Text& text) : text_(text) {
-    for (size_t at = NextDollar(text_, 0); at != Text::npos; at = NextDollar(text_, at + 1))
-      signs_.push_back(Argument);
-  }
-
-  const Text& text() const { return text_; }
-
-  // True when the reference made of signs `sign` and `sign` + 1 was brought
-  // in by the value of `name`.
-  bool broughtBy(size_t sign, const Text& name) {
-    const auto it = nameIds_.find(name);
-    if (it == nameIds_.end()) return false;
-    return cameFrom(signs_[sign], it->second) || cameFrom(signs_[sign + 1], it->second);
-  }
-
-  // Every occurrence of "$name$" by `value`, left to right, except those that
-  // `name` itself brought in. A name holds no "$", so an occurrence is two
-  // signs in a row with exactly the name between them.
-  void replace(const Text& name, const Text& value) {
-    const uint32_t nameId = nameIds_.emplace(name, uint32_t(nameIds_.size())).first->second;
-    const size_t reference = name.size() + 2;
-    struct Found {
-      size_t at;
-      size_t sign;
-      uint32_t origin;
-    };
-    std::vector<Found> found;
-    // Occurrences mostly share the origins of their signs: each origin is
-    // looked up once per pass, and each pair of them gets one new origin.
-    std::map<uint32_t, bool> brought;
-    auto broughtIn = [&](uint32_t origin) {
-      auto [it, added] = brought.emplace(origin, false);
-      if (added) it->second = cameFrom(origin, nameId);
-      return it->second;
-    };
-    std::map<std::pair<uint32_t, uint32_t>, uint32_t> originOf;
-    size_t open = NextDollar(text_, 0), sign = 0;
-    for (size_t close; open != Text::npos && (close = NextDollar(text_, open + 1)) != Text::npos; ++sign) {
-      if (close - open - 1 != name.size() || !SameName(text_.data() + open + 1, name) ||
-          broughtIn(signs_[sign]) || broughtIn(signs_[sign + 1])) {
-        open = close;
-        continue;
-      }
-      const std::pair<uint32_t, uint32_t> key = std::minmax(signs_[sign], signs_[sign + 1]);
-      auto [it, added] = originOf.emplace(key, uint32_t(origins_.size() + 1));
-      if (added) origins_.push_back({nameId, key.first, key.second});
-      found.push_back({open, sign, it->second});
-      open = NextDollar(text_, close + 1);
-      ++sign;
-    }
-    if (found.empty()) return;
-
-    size_t valueSigns = 0;
-    for (char16_t c : value) valueSigns += c == u'$';
-    const size_t kept = text_.size() - found.size() * reference;
-    // Divided rather than multiplied: the product may not fit a 32-bit size.
-    const size_t limit = std::max(LongestText, text_.size());
-    if (value.size() > (limit - kept) / found.size()) throw standardError(errors::OutOfMemory);
-
-    Text result;
-    result.reserve(kept + found.size() * value.size());
-    std::vector<uint32_t> signs;
-    signs.reserve(signs_.size() - 2 * found.size() + found.size() * valueSigns);
-    size_t from = 0, fromSign = 0;
-    for (const Found& f : found) {
-      result.append(text_, from, f.at - from).append(value);
-      signs.insert(signs.end(), signs_.begin() + fromSign, signs_.begin() + f.sign);
-      signs.insert(signs.end(), valueSigns, f.origin);
-      from = f.at + reference;
-      fromSign = f.sign + 2;
-    }
-    result.append(text_, from);
-    signs.insert(signs.end(), signs_.begin() + fromSign, signs_.end());
-    text_ = std::move(result);
-    signs_ = std::move(signs);
-  }
-
- private:
-  static constexpr uint32_t Argument = 0;  // the origin of the argument's own signs; origin n is origins_[n - 1]
-
-  // Each origin: the name whose value was inserted, and the origins of the
-  // two signs of the reference it replaced.
-  struct Origin {
-    uint32_t name;
-    uint32_t left, right;
-  };
-
-  bool cameFrom(uint32_t origin, uint32_t name) {
-    // Origins form a graph without cycles in which most have one parent; a
-    // walk marks what it has seen so shared ones are visited once.
-    if (origin == Argument) return false;
-    ++walk_;
-    seen_.resize(origins_.size() + 1, 0);
-    pending_.assign(1, origin);
-    while (!pending_.empty()) {
-      const uint32_t at = pending_.back();
-      pending_.pop_back();
-      if (at == Argument || seen_[at] == walk_) continue;
-      seen_[at] = walk_;
-      const Origin& o = origins_[at - 1];
-      if (o.name == name) return true;
-      pending_.push_back(o.left);
-      if (o.right != o.left) pending_.push_back(o.right);
-    }
-    return false;
-  }
-
-  Text text_;
-  std::vector<uint32_t> signs_;                         // origin of each "$", in text order
-  std::vector<Origin> origins_;
-  std::unordered_map<Text, uint32_t> nameIds_;
-  std::vector<uint32_t> seen_, pending_;
-  uint32_t walk_ = 0;
+  CarriedState carried_;
+  uint64_t carriedReads_ = 0;
 };
 
 }  // namespace
@@ -257,28 +109,32 @@ Text Host::ExpandVariables(const Text& text) {
   if (nesting >= MaxNesting) throw standardError(errors::OutOfStack);
   NestingLevel level(nesting);
   Expansion expansion(*this);
-  WorkingText work(text);
-  // A reference that yields no value, or that its own name brought in,
-  // stays, and the scan goes on behind it; after a replacement it starts
-  // again from the beginning of the text.
-  size_t from = 0, sign = 0;
+  EndlessWatch watch(text);
+  Text work = text;
+  // A reference that yields no value stays, and the scan goes on behind it;
+  // after a replacement it starts again from the beginning of the text.
+  size_t from = 0;
   for (;;) {
-    const size_t open = NextDollar(work.text(), from);
+    const size_t open = nextDollar(work, from);
     if (open == Text::npos) break;
-    const size_t close = NextDollar(work.text(), open + 1);
+    const size_t close = nextDollar(work, open + 1);
     if (close == Text::npos) break;
-    const Text name = work.text().substr(open + 1, close - open - 1);
-    if (!work.broughtBy(sign, name)) {
-      if (const std::optional<Text> value = expansion.resolve(name)) {
-        work.replace(name, *value);
-        from = sign = 0;
-        continue;
-      }
+    const Text name = work.substr(open + 1, close - open - 1);
+    const uint64_t carriedReads = expansion.carriedReads();
+    const std::optional<Text> value = expansion.resolve(name);
+    if (!value) {
+      watch.passedOver(open, close, expansion.carriedReads() != carriedReads);
+      from = close + 1;
+      continue;
     }
-    from = close + 1;
-    sign += 2;
+    const size_t first = replaceReference(work, name, *value);
+    // Without end, the expansion would never give a text back: it fails as
+    // the run-time does for a recursion without end.
+    if (watch.endless(work, Replacement{name, *value, first, from == 0}, expansion.carried()))
+      throw standardError(errors::OutOfStack);
+    from = 0;
   }
-  return work.text();
+  return work;
 }
 
 }  // namespace vesk

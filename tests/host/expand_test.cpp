@@ -176,37 +176,78 @@ TEST_F(ExpandTest, ColourNamesCountOnlyWhileTheSchemeFillsTheTable) {
   EXPECT_EQ(expand("$scnothing$"), "");
 }
 
-TEST_F(ExpandTest, ReferencesBroughtBackByTheirOwnValueStay) {
-  // Each case would expand without end: the reference that a value brings
-  // back stays, once, and the scan goes on behind it.
+TEST_F(ExpandTest, EveryTextThatEndsGivesTheResultOfTheFullScan) {
+  // Values with an odd number of "$" shift the pairing, and values that
+  // bring back their own name need not repeat for ever: each case ends, with
+  // every pass made, every trace line sent and every key read.
   struct Case {
     const char* text;
     std::vector<Setting> settings;
     const char* expected;
+    int reads;
+    std::vector<std::string> traces;
   } cases[] = {
-      {"$grow$", {{"vesk", "grow", "x$grow$"}}, "x$grow$"},
-      {"<$self$>", {{"vesk", "self", "$self$"}}, "<$self$>"},
-      {"$ping$", {{"vesk", "ping", "$pong$"}, {"vesk", "pong", "$ping$"}}, "$ping$"},
-      {"$twice$", {{"vesk", "twice", "$twice$$twice$"}}, "$twice$$twice$"},
-      {"$a$|$w$", {{"vesk", "a", "[$b$]"}, {"vesk", "b", "($a$)"}, {"vesk", "w", "W"}}, "[($a$)]|W"},
-      // Through a settings reference and back to a plain key.
-      {"$s.k$", {{"s", "k", "1$loop$"}, {"vesk", "loop", "2$s.k$"}}, "12$s.k$"},
-      {"$tail$.$tail$", {{"vesk", "tail", "$tail$x"}}, "$tail$x.$tail$x"},
-      // The reference a value brought back stays, also when another
-      // occurrence of it, brought in by another name, is replaced later.
-      {"$a$ $b$", {{"vesk", "a", "[$a$]"}, {"vesk", "b", "$a$"}}, "[$a$] [$a$]"},
+      {"$a$$", {{"vesk", "a", "x$a"}}, "xx$a", 2, {}},
+      {"$a$$$", {{"vesk", "a", "x$a"}}, "xxx$a", 3, {}},
+      {"$a$$", {{"vesk", "a", "$a"}}, "$a", 2, {}},
+      {"$a$a$", {{"vesk", "a", "a$"}}, "aa$", 2, {}},
+      {"$a$$", {{"vesk", "a", "$b$$a"}, {"vesk", "b", ""}}, "$a", 4, {}},
+      {"$s1.k$$", {{"s1", "k", "$s1.k"}}, "$s1.k", 2, {"module=s1 key=k", "module=s1 key=k"}},
+      // A name met again beside its value, not inside it, is replaced again.
+      {"$p$$q$$r$", {{"vesk", "p", "$r$"}, {"vesk", "q", "$r$-$p$"}, {"vesk", "r", "R"}}, "RR-RR", 6, {}},
+      // Brought back behind a reference without value, the name's value
+      // comes in once more, and the scan then meets no pair of signs.
+      {"$a$$",
+       {{"vesk", "a", "$nobody.window.x$$a"}},
+       "$nobody.window.x$$nobody.window.x$$a",
+       2,
+       {"module=nobody key=window.x", "attr=x key=window", "module=nobody key=window.x", "attr=x key=window",
+        "module=nobody key=window.x", "attr=x key=window"}},
+      // The same state twice apart from the text before the first "$".
+      {"$a$", {{"vesk", "a", "x$b$"}, {"vesk", "b", "y"}}, "xy", 2, {}},
   };
   for (const Case& c : cases) {
     store.values.clear();
     for (const Setting& s : c.settings) set(s.section, s.key, s.value);
+    journal.clear();
+    store.reads = 0;
     EXPECT_EQ(expand(c.text), c.expected) << c.text;
+    EXPECT_EQ(store.reads, c.reads) << c.text;
+    EXPECT_EQ(traces(), c.traces) << c.text;
   }
-  // A name met again beside its value, not inside it, is replaced again.
+}
+
+TEST_F(ExpandTest, AnExpansionThatWouldGoOnWithoutEndFails) {
+  // A value that brings its own reference back, directly or through other
+  // names, repeating the text or growing it: Error 28, never a text cut short.
+  const std::vector<Setting> cases[] = {
+      {{"vesk", "g", "x$g$"}},
+      {{"vesk", "g", "$g$"}},
+      {{"vesk", "g", "$ping$"}, {"vesk", "ping", "$pong$"}, {"vesk", "pong", "$ping$"}},
+      {{"vesk", "g", "$g$$g$"}},
+      {{"vesk", "g", "$g$$b$"}, {"vesk", "b", "x"}},
+      {{"vesk", "g", "[$b$]"}, {"vesk", "b", "($g$)"}},
+      {{"vesk", "g", "$g$x"}},
+      {{"vesk", "g", "$s.k$"}, {"s", "k", "1$loop$"}, {"vesk", "loop", "2$s.k$"}},
+      // Growing behind references without value, with their trace lines.
+      {{"vesk", "g", "$nobody.window.x$$g$"}},
+      {{"vesk", "g", "$bar.frame.x$;$g$"}},
+  };
+  for (const auto& settings : cases) {
+    store.values.clear();
+    for (const Setting& s : settings) set(s.section, s.key, s.value);
+    EXPECT_EQ(failing("<$g$>"), errors::OutOfStack) << settings.front().value;
+  }
+  // Growing a little with every pass and never repeating: the work bound.
   store.values.clear();
-  set("vesk", "p", "$r$");
-  set("vesk", "q", "$r$-$p$");
-  set("vesk", "r", "R");
-  EXPECT_EQ(expand("$p$$q$$r$"), "RR-RR");
+  set("vesk", "", "$.$$$barbar");
+  EXPECT_EQ(failing("$$$"), errors::OutOfStack);
+
+  // A reference beside the one without end is no help.
+  store.values.clear();
+  set("vesk", "g", "x$g$");
+  set("vesk", "w", "W");
+  EXPECT_EQ(failing("$w$ $g$"), errors::OutOfStack);
 }
 
 TEST_F(ExpandTest, TextsThatEndExpandCompletelyWhateverTheirLength) {

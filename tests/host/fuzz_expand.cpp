@@ -67,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.Plugins.push_back({u"logger", logger, 0, host.nextSerial()});
     host.RegisterBang(u"logger", u"!log");
   }
+  // Every pass that keeps the text's "$" signs reads a key: a settings
+  // module that gives up after a few hundred reads keeps each input short,
+  // also one that the host would expand until its own bounds.
+  store.onGetKey = [&store](const Text&, const Text&) {
+    if (store.reads > 300) throw Error(errors::InvalidArgument, u"read enough", u"settings");
+  };
   int lines = 0;
   logger->onBang = [&](const Text&, const Text&) {
     ++lines;
