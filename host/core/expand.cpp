@@ -31,8 +31,9 @@ constexpr SpecialFolder SpecialFolders[] = {
 };
 
 // A plug-in that answers every trace line by reading a setting with a dotted
-// reference in it would nest expansions until the stack runs out and take the
-// shell down with it. Real nesting is one or two levels deep.
+// reference in it nests expansions, each inside the trace line's Execute and
+// so within the host's bound of re-entrant work; this tighter bound ends such
+// a nesting well before that one.
 constexpr int MaxNesting = 32;
 int nesting = 0;
 

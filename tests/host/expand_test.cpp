@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr char kTracePrefix[] = "logger.Bang !log|";
+constexpr char TracePrefix[] = "logger.Bang !log|";
 
 class ExpandTest : public ::testing::Test {
  protected:
@@ -51,7 +51,7 @@ class ExpandTest : public ::testing::Test {
   std::vector<std::string> traces() {
     std::vector<std::string> lines;
     for (const std::string& line : journal)
-      if (line.rfind(kTracePrefix, 0) == 0) lines.push_back(line.substr(sizeof kTracePrefix - 1));
+      if (line.rfind(TracePrefix, 0) == 0) lines.push_back(line.substr(sizeof TracePrefix - 1));
     journal.clear();
     return lines;
   }

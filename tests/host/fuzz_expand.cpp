@@ -22,7 +22,7 @@ struct Key {
   const char16_t* section;
   const char16_t* key;
 };
-constexpr Key kKeys[] = {
+constexpr Key Keys[] = {
     {u"vesk", u"a"}, {u"vesk", u"b"}, {u"vesk", u""},  {u"vesk", u"A"},
     {u"s", u"k"},    {u"bar", u"x"},  {u"theme", u"scmenu"},
 };
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.Settings = &store;
 
   const Text text = line();
-  for (const Key& k : kKeys) store.set(k.section, k.key, line());
+  for (const Key& k : Keys) store.set(k.section, k.key, line());
   if (switches & Colours) host.ColorNames = {{u"scmenu", 4}, {u"scbtnface", 15}};
 
   auto bar = std::make_shared<FakePlugin>("bar", journal);
