@@ -1,6 +1,7 @@
 // The shell stays up whatever it is handed: paths and URLs the shell cannot
 // take, and plug-ins and a settings module that crash, raise, overflow their
 // stack or nest without end.
+#include "host/version.h"
 #include "tests/wine/host_run.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ bangs=!log
   EXPECT_EQ(journal.count(logged("a", "error, File not found")), 4u) << journal.dump();
   Client client;
   ASSERT_TRUE(client);
-  EXPECT_EQ(client.Version(), "1.20");
+  EXPECT_EQ(client.Version(), VESK_VERSION_SHORT);
   quitAndWait();
   EXPECT_EQ(host->exitCode(), 0u);
 }
@@ -100,7 +101,7 @@ bangs=!log
   EXPECT_EQ(handed(), 2u);
   Client client;
   ASSERT_TRUE(client);
-  EXPECT_EQ(client.Version(), "1.20");
+  EXPECT_EQ(client.Version(), VESK_VERSION_SHORT);
   quitAndWait();
   EXPECT_EQ(host->exitCode(), 0u);
 }
@@ -145,7 +146,7 @@ module=probe.dll
       << bang.description;
   EXPECT_TRUE(journal.has("b.Bang !fine|"));
   EXPECT_FALSE(journal.has(logged("a", "not reached")));
-  EXPECT_EQ(client.Version(), "1.20") << "the host serves on";
+  EXPECT_EQ(client.Version(), VESK_VERSION_SHORT) << "the host serves on";
   EXPECT_EQ(client.Execute("!fromstart"), S_OK);
   EXPECT_TRUE(journal.waitFor("s.Bang !fromstart|"));
 
@@ -301,7 +302,7 @@ TEST_P(Misbehaving, TheCallFailsAndTheShellGoesOn) {
 
   Client next;
   ASSERT_TRUE(next);
-  EXPECT_EQ(next.Version(), "1.20") << "the next program is served";
+  EXPECT_EQ(next.Version(), VESK_VERSION_SHORT) << "the next program is served";
   EXPECT_EQ(next.Execute("!log still heard"), S_OK);
   EXPECT_TRUE(journal.waitFor(logged("a", "still heard"))) << journal.dump();
   quitAndWait();
