@@ -52,14 +52,13 @@ class Colors : public HostRun {
       for (COLORREF used : {Green, Blue, Red}) ASSERT_NE(colour, used) << index;
     }
   }
-  bool loaded(size_t times = 1) { return journal.waitFor(logged("a", "Loaded module probe.dll as a"), times); }
 
   static constexpr COLORREF Green = 0x00FF00, Blue = 0xFF0000, Red = 0x0000FF;
   std::map<int, COLORREF> before;
 };
 
 TEST_F(Colors, TheSchemeLastsForTheCycle) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [vesk]
 usecolors=1
 [theme]
@@ -70,8 +69,7 @@ scmenu=#123456
 [a]
 module=probe.dll
 bangs=!log
-)");
-  ASSERT_TRUE(loaded()) << journal.dump();
+)"));
   EXPECT_EQ(freshColor(Desktop), Green);
   EXPECT_EQ(freshColor(Face), Red) << "the later name of the button face decides";
   EXPECT_EQ(freshColor(Menu), before[Menu]);
@@ -83,7 +81,7 @@ bangs=!log
 }
 
 TEST_F(Colors, WithTheSchemeSetColorAndColourVariablesKnowTheNames) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [vesk]
 usecolors=1
 scbtnface=not a colour here
@@ -96,8 +94,7 @@ window=$SCWindow$
 [a]
 module=probe.dll
 bangs=!log
-)");
-  ASSERT_TRUE(loaded()) << journal.dump();
+)"));
   EXPECT_EQ(send("!setcolor scdesktop 00FF00"), S_OK);
   EXPECT_EQ(freshColor(Desktop), Green);
   {
@@ -112,7 +109,7 @@ bangs=!log
 }
 
 TEST_F(Colors, WithoutTheSchemeNoNameIsAColour) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [vesk]
 usecolors=no
 scbtnface=not a colour here
@@ -123,8 +120,7 @@ face=$scbtnface$
 [a]
 module=probe.dll
 bangs=!log
-)");
-  ASSERT_TRUE(loaded()) << journal.dump();
+)"));
   EXPECT_EQ(freshColor(Menu), before[Menu]);
   EXPECT_EQ(send("!setcolor scdesktop 00FF00"), S_OK);
   EXPECT_TRUE(journal.waitFor(logged("a", "error in command, there is no color setting named scdesktop")))
@@ -142,12 +138,11 @@ bangs=!log
 // back at its own end, and the end of the second one changes no colour.
 TEST_F(Colors, AReloadIntoACycleWithoutTheScheme) {
   const std::string modules = "[a]\nmodule=probe.dll\nbangs=!log\n";
-  start("[vesk]\nusecolors=1\n[theme]\nscdesktop=00FF00\n" + modules);
-  ASSERT_TRUE(loaded()) << journal.dump();
+  ASSERT_TRUE(startLoaded("[vesk]\nusecolors=1\n[theme]\nscdesktop=00FF00\n" + modules));
   EXPECT_EQ(freshColor(Desktop), Green);
   scratch.write("settings.ini", "[vesk]\nusecolors=0\n[theme]\nscdesktop=00FF00\n" + modules);
   EXPECT_EQ(send("!reload"), S_OK);
-  ASSERT_TRUE(loaded(2)) << journal.dump();
+  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a"), 2)) << journal.dump();
   EXPECT_EQ(freshColor(Desktop), before[Desktop]);
   // Another program changes the desktop colour meanwhile; the host leaves it.
   INT desktop = Desktop;

@@ -18,12 +18,11 @@ constexpr HRESULT AccessViolation = HRESULT(0xC0000005);
 // shell cannot take them (under Wine it stopped answering, or ended the host's
 // thread): they are refused before the call, as a file that is not there.
 TEST_F(Containment, PathsBeyondTheShellsLimitAreNotFound) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [a]
 module=probe.dll
 bangs=!log
-)");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a"))) << journal.dump();
+)"));
   for (size_t length : {300u, 1000u, 5000u}) EXPECT_EQ(send(std::string(length, 'x')), S_OK) << length;
   // A long part after a ";" of a log text is such a path too.
   EXPECT_EQ(send("!log before;C:\\" + std::string(2000, 'y') + "\\z.exe"), S_OK);
@@ -73,12 +72,11 @@ class HttpHandler {
 // crashes from 984 on), and beyond that it is refused as a long path is.
 TEST_F(Containment, LongUrlsReachTheShellUpToItsLimit) {
   HttpHandler handler;
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [a]
 module=probe.dll
 bangs=!log
-)");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a"))) << journal.dump();
+)"));
   auto url = [](size_t length) {
     std::string u = "http://example.invalid/search?q=";
     while (u.size() < length) u += char('a' + u.size() % 26);

@@ -15,13 +15,12 @@ using Cycle = HostRun;
 const char* const LoadingLine = "Loading vesk version " VESK_VERSION_BUILD;
 
 TEST_F(Cycle, LoadingLineReachesAPluginThatRegistersLogWhileItStarts) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [a]
 module=probe.dll
 bangs=!log
 onstart=!log started
-)");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a"))) << journal.dump();
+)"));
   // The kept line arrives inside StartPlugin (before its own onstart line),
   // the loading report after it returned.
   const size_t begin = journal.find("a.StartPlugin a");
@@ -42,12 +41,11 @@ onstart=!log started
 }
 
 TEST_F(Cycle, ReloadAndQuitFromAnotherProgram) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [a]
 module=probe.dll
 bangs=!log
-)");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a")));
+)"));
   EXPECT_EQ(send("!RELOAD a"), S_OK);  // any argument: the whole host reloads
   ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a"), 2)) << journal.dump();
   const size_t reloading = journal.find(logged("a", "vesk is reloading."));
@@ -64,14 +62,13 @@ bangs=!log
 }
 
 TEST_F(Cycle, ReloadAndQuitFromAPlugin) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [a]
 module=probe.dll
 bangs=!log !again !enough
 onbang.!again=!reload
 onbang.!enough=!quit
-)");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a")));
+)"));
   EXPECT_EQ(send("!again"), S_OK);
   ASSERT_TRUE(journal.waitFor("a.StartPlugin a", 2)) << journal.dump();
   EXPECT_TRUE(journal.has(logged("a", "vesk is reloading.")));
@@ -159,7 +156,7 @@ TEST_F(Cycle, FailingSectionListCountsAsNoSections) {
 // Failed loads are logged and loading goes on; sections without a module
 // are skipped silently.
 TEST_F(Cycle, LoadFailuresAreLoggedAndLoadingGoesOn) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [a]
 module=probe.dll
 bangs=!log
@@ -179,8 +176,7 @@ module=notadll.dll
 module=noregister.dll
 [z]
 module=probe.dll
-)");
-  ASSERT_TRUE(journal.waitFor("z.StartPlugin z")) << journal.dump();
+)", "z.StartPlugin z"));
   ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as z")));
   std::vector<std::string> lines;
   for (const std::string& line : journal.lines())
@@ -202,15 +198,14 @@ module=probe.dll
 // it shows the new name in the loading line and to LoadPlugin's caller; the
 // table keeps the name it stored before the call.
 TEST_F(Cycle, PluginRenamingItselfInStartPlugin) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [a]
 module=probe.dll
 bangs=!log
 [r]
 module=probe.dll
 rename=Renamed
-)");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as Renamed"))) << journal.dump();
+)", logged("a", "Loaded module probe.dll as Renamed")));
   Client client;
   ASSERT_TRUE(client);
   vesk::com::Bstr name(u"r");
@@ -236,12 +231,11 @@ rename=Renamed
 
 // The instance-name prompt of "!load" without a name, on the real host.
 TEST_F(Cycle, LoadAsksForTheInstanceName) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [a]
 module=probe.dll
 bangs=!log
-)");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a")));
+)"));
   for (const char* answer : {"fresh", ""}) {
     // The call waits for the prompt: it runs on a thread of its own.
     std::thread caller([this] { send("!load probe.dll"); });

@@ -16,13 +16,12 @@ using EarlyBound = HostRun;
 using vesk::com::Bstr;
 
 TEST_F(EarlyBound, TableCallsFromAnotherProcessReachTheirOperations) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [a]
 module=probe.dll
 bangs=!log
 greeting=hello there
-)");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a"))) << journal.dump();
+)"));
   Client late;
   ASSERT_TRUE(late);
   VARIANT desktop;

@@ -47,8 +47,7 @@ TEST_F(Expansion, SpecialFoldersScreenAndProgramFolder) {
   settings += "fontfile=$fonts$\\arial.ttf\n";
   settings += "screen=$screenwidth$x$ScreenHeight$\n";
   settings += "veskpath=$veskpath$\n";
-  start(settings);
-  ASSERT_TRUE(journal.waitFor("a.StartPlugin a")) << journal.dump();
+  ASSERT_TRUE(startLoaded(settings, "a.StartPlugin a"));
   Client client;
   ASSERT_TRUE(client);
 
@@ -77,7 +76,7 @@ TEST_F(Expansion, SpecialFoldersScreenAndProgramFolder) {
 // The probe's window is the host's own; this process moves it and reads its
 // geometry back through the instance's name.
 TEST_F(Expansion, WindowReferencesReadTheInstancesRealWindow) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [a]
 module=probe.dll
 bangs=!log
@@ -93,8 +92,7 @@ otherpart=$shown.frame.width$
 otherattribute=$shown.window.left$
 noinstance=$nobody.window.width$
 setting=[$a.bangs$]
-)");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as shown"))) << journal.dump();
+)", logged("a", "Loaded module probe.dll as shown")));
   HWND window = FindWindowA("Static", "shown");
   ASSERT_NE(window, nullptr);
   DWORD owner = 0;
@@ -130,7 +128,7 @@ setting=[$a.bangs$]
 // Every pass over a dotted name sends its trace lines to the plug-ins that
 // registered "!log", before the value comes back to the caller.
 TEST_F(Expansion, DottedNamesSendTraceLines) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [a]
 module=probe.dll
 bangs=!log
@@ -141,8 +139,7 @@ window=1
 [t]
 window=$Shown.window.Width$
 setting=$a.greeting$
-)");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as shown"))) << journal.dump();
+)", logged("a", "Loaded module probe.dll as shown")));
   Client client;
   ASSERT_TRUE(client);
   RECT r{};
@@ -185,7 +182,7 @@ class CopiedProbe {
 
 TEST_F(ModuleVariable, ModulesNamedThroughVariablesLoad) {
   CopiedProbe copy(scratch.path());
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [vesk]
 modules=)" + scratch.path() + R"(
 probefile=probe.dll
@@ -199,8 +196,7 @@ module=  $veskpath$\probe.dll
 module=$a.file$
 [d]
 module=$modules$\expanded.dll
-)");
-  ASSERT_TRUE(journal.waitFor("d.StartPlugin d")) << journal.dump();
+)", "d.StartPlugin d"));
   ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module " + copy.file() + " as d"))) << journal.dump();
   std::vector<std::string> lines;
   for (const std::string& line : journal.lines())

@@ -19,6 +19,15 @@ class HostRun : public ::testing::Test {
     host = std::make_unique<HostProcess>(exe, settingsFile, journal);
     ASSERT_TRUE(host->started());
   }
+  // start(), then the wait for `sign`: by default the loading report that the
+  // instance "a" gets through its "!log". Fails with the journal when the
+  // sign does not come.
+  ::testing::AssertionResult startLoaded(const std::string& settings,
+                                         const std::string& sign = logged("a", "Loaded module probe.dll as a")) {
+    start(settings);
+    if (journal.waitFor(sign)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << sign << "\" in the " << journal.dump();
+  }
   // Sends a command line from another process.
   HRESULT send(const std::string& line) {
     Client client;

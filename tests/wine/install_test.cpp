@@ -11,7 +11,7 @@
 
 #include "contracts/com/holders.h"
 #include "host/version.h"
-#include "tests/wine/harness.h"
+#include "tests/wine/host_run.h"
 
 using namespace vesk::wine;
 using vesk::com::RegKey;
@@ -79,7 +79,7 @@ std::string fileContent(const std::string& path) {
   return s.str();
 }
 
-class ShellInstall : public ::testing::Test {
+class ShellInstall : public HostRun {
  protected:
   struct Saved {
     HKEY root;
@@ -165,8 +165,6 @@ class ShellInstall : public ::testing::Test {
   const Value UserMark = textValue("user shell before the test");
   const std::string exe = binFolder() + "vesk.exe";
   const std::string systemIni = windowsFolder() + "\\system.ini";
-  Scratch scratch;
-  Journal journal{scratch.path() + "\\journal.txt"};
   std::vector<Saved> saved;
   bool hadMappingParent = false, hadMappingKey = false, hadSystemIni = false;
   std::string systemIniBefore;
@@ -250,8 +248,7 @@ TEST_F(ShellInstall, OnWindows9xTheEntryGoesToSystemIni) {
 // alone by a second copy that installs.
 TEST_F(ShellInstall, WhileTheHostRuns) {
   createMappingKey();
-  HostProcess running(exe, scratch.write("settings.ini", "[a]\nmodule=probe.dll\n"), journal);
-  ASSERT_TRUE(journal.waitFor("a.StartPlugin a")) << journal.dump();
+  ASSERT_TRUE(startLoaded("[a]\nmodule=probe.dll\n", "a.StartPlugin a"));
   // The plug-in goes on reading its settings after it journals its start:
   // the snapshot waits until the journal stands still.
   auto before = journal.lines();
@@ -266,13 +263,13 @@ TEST_F(ShellInstall, WhileTheHostRuns) {
     closeLastBox(installer, success("vesk", exe));
   }
   EXPECT_EQ(userShell(), textValue(exe));
-  EXPECT_TRUE(running.running());
+  EXPECT_TRUE(host->running());
   EXPECT_EQ(journal.lines(), before) << journal.dump();
   Client client;
   ASSERT_TRUE(client);
   EXPECT_EQ(client.Version(), VESK_VERSION_SHORT);
   EXPECT_EQ(client.Execute("!quit"), S_OK);
-  EXPECT_TRUE(running.waitExit());
+  EXPECT_TRUE(host->waitExit());
 }
 
 }  // namespace

@@ -23,8 +23,7 @@ bangs=!log !hshell
 
 // Each value takes effect in the next cycle: set it, reload, read the class back.
 TEST_F(Priority, WordsSetTheProcessClass) {
-  start(Probe);
-  ASSERT_TRUE(journal.waitFor("a.StartPlugin a"));
+  ASSERT_TRUE(startLoaded(Probe, "a.StartPlugin a"));
   EXPECT_EQ(GetPriorityClass(host->handle()), DWORD(NORMAL_PRIORITY_CLASS));
   const struct {
     const char* value;
@@ -49,8 +48,7 @@ TEST_F(Priority, WordsSetTheProcessClass) {
 }
 
 TEST_F(ShellHook, EventsReachThePluginsAsHshellLines) {
-  start(Probe);
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a")));
+  ASSERT_TRUE(startLoaded(Probe));
   HWND window = hookWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(IsWindowVisible(window));
@@ -76,8 +74,7 @@ TEST_F(ShellHook, EventsReachThePluginsAsHshellLines) {
 }
 
 TEST_F(ShellHook, EndOfTheSessionEndsTheHost) {
-  start(Probe);
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a")));
+  ASSERT_TRUE(startLoaded(Probe));
   HWND window = hookWindow();
   ASSERT_NE(window, nullptr);
   DWORD_PTR answer = 0;
@@ -92,8 +89,7 @@ TEST_F(ShellHook, EndOfTheSessionEndsTheHost) {
 }
 
 TEST_F(Registration, StatusesForOtherPrograms) {
-  start(Probe);
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as a")));
+  ASSERT_TRUE(startLoaded(Probe));
   const struct {
     const char* file;
     long function;
@@ -115,7 +111,7 @@ TEST_F(Registration, StatusesForOtherPrograms) {
 }
 
 TEST_F(ScriptClient, LateBoundCallsFromVBScript) {
-  start(R"(
+  ASSERT_TRUE(startLoaded(R"(
 [vesk]
 bool1=yes
 bool2=on
@@ -126,8 +122,7 @@ greeting=hello there
 [b]
 module=probe.dll
 fail=StopPlugin
-)");
-  ASSERT_TRUE(journal.waitFor(logged("a", "Loaded module probe.dll as b")));
+)", logged("a", "Loaded module probe.dll as b")));
   const auto lines = runScript(scratch, R"(
 On Error Resume Next
 Set host = CreateObject("vesk.CServer")

@@ -6,11 +6,14 @@
 
 #include <cstring>
 
-#include "tests/wine/harness.h"
+#include "tests/wine/host_run.h"
 
 using namespace vesk::wine;
 
 namespace {
+
+using SettingsModule = HostRun;
+using SingleInstance = HostRun;
 
 // The settings module's class is forgotten, so the host has to register it.
 void forgetSettingsModule() {
@@ -61,9 +64,7 @@ TEST(Verbs, OnlyTheWholeTextIsAVerb) {
   }
 }
 
-TEST(SettingsModule, MissingModuleEndsTheProgramWithABox) {
-  Scratch scratch;
-  Journal journal(scratch.path() + "\\journal.txt");
+TEST_F(SettingsModule, MissingModuleEndsTheProgramWithABox) {
   forgetSettingsModule();
   HostProcess host(lonelyCopy(scratch), "", journal);
   Dialog box = waitForDialog(NoSettingsTitle, host.id());
@@ -95,26 +96,21 @@ const char* const ProbeSettings = "[a]\nmodule=probe.dll\n";
 
 // The class is not registered: the host registers settings.dll from its own
 // folder and goes on, in this cycle and the next.
-TEST(SettingsModule, RegisteredByTheHostWhenUnknown) {
-  Scratch scratch;
-  Journal journal(scratch.path() + "\\journal.txt");
+TEST_F(SettingsModule, RegisteredByTheHostWhenUnknown) {
   forgetSettingsModule();
   ASSERT_FALSE(settingsModuleKnown());
-  HostProcess host(binFolder() + "vesk.exe", scratch.write("settings.ini", ProbeSettings), journal);
-  ASSERT_TRUE(journal.waitFor("a.StartPlugin a")) << journal.dump();
+  ASSERT_TRUE(startLoaded(ProbeSettings, "a.StartPlugin a"));
   EXPECT_TRUE(settingsModuleKnown());
   Client client;
   EXPECT_EQ(client.Execute("!reload"), S_OK);
   ASSERT_TRUE(journal.waitFor("a.StartPlugin a", 2)) << journal.dump();
   EXPECT_EQ(client.Execute("!quit"), S_OK);
-  EXPECT_TRUE(host.waitExit());
+  EXPECT_TRUE(host->waitExit());
 }
 
 // A settings.dll whose registration succeeds without registering the class:
 // one registration only, then the cycle goes on without a settings module.
-TEST(SettingsModule, RegistrationThatDoesNotHelpIsNotRepeated) {
-  Scratch scratch;
-  Journal journal(scratch.path() + "\\journal.txt");
+TEST_F(SettingsModule, RegistrationThatDoesNotHelpIsNotRepeated) {
   forgetSettingsModule();
   const std::string exe = lonelyCopy(scratch);
   // The probe registers "<its file name>.CPlugin": here settings.CPlugin.
@@ -132,9 +128,7 @@ TEST(SettingsModule, RegistrationThatDoesNotHelpIsNotRepeated) {
 
 // "settings.CSettings" names a class whose object does not answer _ISettings
 // (here the host's own IBasePlugin class).
-TEST(SettingsModule, OtherFailureShowsTheErrorAndEnds) {
-  Scratch scratch;
-  Journal journal(scratch.path() + "\\journal.txt");
+TEST_F(SettingsModule, OtherFailureShowsTheErrorAndEnds) {
   setProgIdClass("settings.CSettings", "{5732E42F-FEA3-4CB8-8687-3CEE70DFC9C4}");
   HostProcess host(binFolder() + "vesk.exe", "", journal);
   Dialog box = waitForDialog(NoSettingsTitle, host.id());
@@ -148,9 +142,7 @@ TEST(SettingsModule, OtherFailureShowsTheErrorAndEnds) {
 }
 
 // Boxes dispatch messages: other programs reach the host while one is up.
-TEST(SettingsModule, HostAnswersWhileItsBoxIsUp) {
-  Scratch scratch;
-  Journal journal(scratch.path() + "\\journal.txt");
+TEST_F(SettingsModule, HostAnswersWhileItsBoxIsUp) {
   forgetSettingsModule();
   HostProcess host(lonelyCopy(scratch), "", journal);
   Dialog box = waitForDialog(NoSettingsTitle, host.id());
@@ -164,9 +156,7 @@ TEST(SettingsModule, HostAnswersWhileItsBoxIsUp) {
   EXPECT_TRUE(host.waitExit());
 }
 
-TEST(SingleInstance, SecondCopyEndsSilently) {
-  Scratch scratch;
-  Journal journal(scratch.path() + "\\journal.txt");
+TEST_F(SingleInstance, SecondCopyEndsSilently) {
   forgetSettingsModule();
   const std::string exe = lonelyCopy(scratch);
   HostProcess first(exe, "", journal);
@@ -190,9 +180,7 @@ TEST(SingleInstance, SecondCopyEndsSilently) {
 // creates vesk.CServer while none runs gets no host of its own from COM, and a
 // start by COM ("-Embedding") ends at once without running a cycle or taking
 // the single-instance lock; the shell started next is the host.
-TEST(SingleInstance, ComStartsNoHostOfItsOwn) {
-  Scratch scratch;
-  Journal journal(scratch.path() + "\\journal.txt");
+TEST_F(SingleInstance, ComStartsNoHostOfItsOwn) {
   for (const char* byCom : {"-Embedding", "/Automation"}) {
     HostProcess started(binFolder() + "vesk.exe", byCom, journal);
     ASSERT_TRUE(started.waitExit()) << byCom;
@@ -206,12 +194,11 @@ TEST(SingleInstance, ComStartsNoHostOfItsOwn) {
   HANDLE lock = OpenMutexA(SYNCHRONIZE, FALSE, "vesk.shell.single-instance");
   EXPECT_EQ(lock, nullptr) << "and none was started for the client";
   if (lock) CloseHandle(lock);
-  HostProcess shell(binFolder() + "vesk.exe", scratch.write("settings.ini", "[a]\nmodule=probe.dll\n"), journal);
-  ASSERT_TRUE(journal.waitFor("a.StartPlugin a")) << journal.dump();
+  ASSERT_TRUE(startLoaded(ProbeSettings, "a.StartPlugin a"));
   Client client;
   ASSERT_TRUE(client);
   EXPECT_EQ(client.Execute("!quit"), S_OK);
-  EXPECT_TRUE(shell.waitExit());
+  EXPECT_TRUE(host->waitExit());
 }
 
 }  // namespace
