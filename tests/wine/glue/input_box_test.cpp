@@ -1,7 +1,7 @@
 // The instance-name prompt, driven from a second thread as a user would: find
 // it by title, read its prompt, type, press a button.
 #include "host/win32/input_box.h"
-#include "tests/wine/own_dialog.h"
+#include "tests/wine/glue/own_dialog.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

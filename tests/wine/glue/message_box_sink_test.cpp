@@ -1,6 +1,6 @@
 // The evaluator's boxes as the user sees them: text, title, one OK button.
 #include "host/win32/message_box_sink.h"
-#include "tests/wine/own_dialog.h"
+#include "tests/wine/glue/own_dialog.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,0 +1,82 @@
+# vesk_tests(name [LIBS lib...] [DEPENDS target...] [LOCKS lock...] [TIMEOUT s] [WHOLE]
+#            [BENCH_LIBS lib...] [COMMAND command...])
+# The tests of the folder it is called from, found by their file names:
+#   *_test.cpp   one gtest binary `name` linked with LIBS, in both trees (under Wine
+#                in win32); each test is a ctest entry of its own, found when ctest
+#                runs (so building needs no Wine), or with WHOLE the binary is the
+#                one entry `name`
+#   fuzz_*.cpp   native only: a libFuzzer target each, run by ctest for a bounded
+#                number of inputs (or a minute) from a copy of corpus/<stem>/
+#                (label fuzz)
+#   bench_*.cpp  native only: a Google Benchmark binary each (built, never asserted)
+# With COMMAND no file is looked for: `name` is one ctest entry running the command.
+# DEPENDS: the programs and modules the tests start, built first. LOCKS: the
+# resource locks every entry holds (ctest runs no two entries that share one at
+# the same time). TIMEOUT: the seconds each entry may take.
+function(vesk_tests name)
+  cmake_parse_arguments(T "WHOLE" "TIMEOUT" "LIBS;DEPENDS;LOCKS;BENCH_LIBS;COMMAND" ${ARGN})
+  set(properties)
+  if(T_TIMEOUT)
+    list(APPEND properties TIMEOUT ${T_TIMEOUT})
+  endif()
+  if(T_COMMAND)
+    add_test(NAME ${name} COMMAND ${T_COMMAND})
+    if(T_TIMEOUT)
+      set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    endif()
+    if(T_LOCKS)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_LOCKS}")
+    endif()
+    return()
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(tests)
+    add_executable(${name} ${tests})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock gtest_main)
+    if(T_DEPENDS)
+      add_dependencies(${name} ${T_DEPENDS})
+    endif()
+    if(T_WHOLE)
+      vesk_tests(${name} COMMAND ${name} LOCKS ${T_LOCKS} TIMEOUT ${T_TIMEOUT})
+    else()
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_LIST ${name}_found
+                           PROPERTIES ${properties})
+      if(T_LOCKS)
+        # A list cannot pass through PROPERTIES above: the locks are set once
+        # the tests are known.
+        set(locks ${CMAKE_CURRENT_BINARY_DIR}/${name}_locks.cmake)
+        file(WRITE ${locks} "set_tests_properties(\${${name}_found} PROPERTIES RESOURCE_LOCK \"${T_LOCKS}\")\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${locks})
+      endif()
+    endif()
+  endif()
+  if(VESK_WIN32)
+    return()
+  endif()
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_*.cpp)
+  if(fuzzers AND VESK_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang)
+    foreach(src ${fuzzers})
+      get_filename_component(stem ${src} NAME_WE)
+      add_executable(${stem} ${src})
+      target_link_libraries(${stem} PRIVATE ${T_LIBS})
+      target_compile_options(${stem} PRIVATE -fsanitize=fuzzer)
+      target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
+      set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${stem})
+      file(MAKE_DIRECTORY ${corpus})
+      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${stem})
+        file(COPY ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${stem}/ DESTINATION ${corpus})
+      endif()
+      vesk_tests(${stem} COMMAND ${stem} -runs=30000 -max_total_time=60 -seed=1 -max_len=4096 -timeout=10 ${corpus} TIMEOUT 600)
+      set_tests_properties(${stem} PROPERTIES LABELS fuzz)
+    endforeach()
+  endif()
+  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
+  if(benches)
+    find_package(benchmark REQUIRED)
+    foreach(src ${benches})
+      get_filename_component(stem ${src} NAME_WE)
+      add_executable(${stem} ${src})
+      target_link_libraries(${stem} PRIVATE ${T_LIBS} ${T_BENCH_LIBS} benchmark::benchmark)
+    endforeach()
+  endif()
+endfunction()
