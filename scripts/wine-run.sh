@@ -2,6 +2,7 @@
 # Runs a Windows program under the build tree's own Wine prefix (never the
 # user's), with a private Xvfb display and a persistent wineserver.
 #   wine-run.sh --tree DIR program.exe args...   run a program
+#   wine-run.sh --tree DIR --test program.exe args...   the same for ctest (below)
 #   wine-run.sh --tree DIR --env                 print the environment (for eval)
 #   wine-run.sh --tree DIR --stop                stop this tree's wineserver and Xvfb
 # With VESK_DISPLAY set, the program itself shows on that display; the tree's
@@ -69,4 +70,18 @@ if [ "${1:-}" = --env ]; then
   exit 0
 fi
 [ -z "${VESK_DISPLAY:-}" ] || export DISPLAY=$VESK_DISPLAY
+if [ "${1:-}" = --test ]; then
+  shift
+  # Every Wine process inherits the standard error of the one that starts it,
+  # and the desktop process is started by the first program that touches the
+  # desktop after the last one left. On a pipe of ctest's it would keep that
+  # test running, as ctest sees it, until the tree's last program has ended:
+  # the test's standard error goes through a file, handed on when it ends.
+  errors=$(mktemp "$state/stderr.XXXXXX")
+  trap 'rm -f "$errors"' EXIT
+  status=0
+  wine "$@" 2>"$errors" || status=$?
+  cat "$errors" >&2
+  exit $status
+fi
 exec wine "$@"
