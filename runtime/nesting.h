@@ -27,13 +27,16 @@ class NestingLevel {
 constexpr int ReentryBound = 200;
 inline int reentryDepth = 0;
 
+// True when one more level would pass the bound.
+inline bool reentryFull() { return reentryDepth >= ReentryBound; }
+
 // One level of that shared depth; past the bound the innermost operation
 // fails with error 28 ("Out of stack space") before it does anything, and
 // the outer ones return as their callers make them.
 class ReentryLevel {
  public:
   ReentryLevel() {
-    if (reentryDepth >= ReentryBound) throw standardError(errors::OutOfStack);
+    if (reentryFull()) throw standardError(errors::OutOfStack);
     ++reentryDepth;
   }
   ~ReentryLevel() { --reentryDepth; }

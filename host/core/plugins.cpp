@@ -36,11 +36,12 @@ void Host::ResetTables() {
 
 int32_t Host::LoadPlugin(Text& name, const Text& plugin) {
   // A StartPlugin may load another instance, which may load another...
-  if (reentryDepth >= ReentryBound) {
+  // It reports past the bound as it reports every failure, by its result.
+  if (reentryFull()) {
     LastLoadError = standardDescription(errors::OutOfStack);
     return errors::OutOfStack;
   }
-  NestingLevel level(reentryDepth);
+  ReentryLevel level;
   const Text module = plugin;
   const Text progId = progIdOf(module);
   // Loading never fails towards its caller; its log lines may.
